@@ -1,0 +1,188 @@
+#include "engine/app/Application.h"
+
+#include "engine/storage/SafeFile.h"
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace Engine {
+
+std::string UsageText() {
+    return "usage: sarvo [options]\n"
+           "  --headless        run without a window (nothing is drawn; fixed 1/60 s frames)\n"
+           "  --frames N        stop after N frames\n"
+           "  --scene PATH      start with this scene (asset path, e.g. scenes/Start)\n"
+           "  --data-dir DIR    where stored settings and the log are kept\n"
+           "  --assets DIR      the assets folder\n"
+           "  --autoplay        let the autopilot play\n"
+           "  --help            show this text\n";
+}
+
+bool ParseArguments(const std::vector<std::string>& args, ApplicationOptions& options, bool& help, std::string& error) {
+    help = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "missing value after " + a;
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--autoplay") {
+            options.autoplay = true;
+        } else if (a == "--frames") {
+            std::string text;
+            if (!value(text)) return false;
+            long n = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec != std::errc() || end != text.data() + text.size() || n < 0) {
+                error = "--frames takes a whole number of frames, not '" + text + "'";
+                return false;
+            }
+            options.frames = n;
+        } else if (a == "--scene") {
+            if (!value(options.scene)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(options.dataDirectory)) return false;
+        } else if (a == "--assets") {
+            if (!value(options.assetsDirectory)) return false;
+        } else {
+            error = "unknown argument '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+Application::Application(ApplicationOptions options) : m_Options(std::move(options)) {}
+
+Application::~Application() {
+    m_Scenes.reset();
+    m_World.reset();  // scenes and assets go first: assets may save into the settings
+    m_Assets.reset();
+    if (m_Settings) m_Settings->Checkpoint();
+    StoredSettings::SetCurrent(nullptr);
+    m_Settings.reset();
+    CloseWindow();
+    if (m_LogFile) Log::RemoveSink(m_LogFile.get());
+}
+
+bool Application::Start() {
+    if (m_Options.dataDirectory.empty()) m_Options.dataDirectory = DefaultDataDirectory();
+    std::error_code ec;
+    std::filesystem::create_directories(m_Options.dataDirectory, ec);
+    m_LogFile = std::make_unique<FileSink>(m_Options.dataDirectory + "/sarvo.log");
+    if (m_LogFile->IsOpen()) Log::AddSink(m_LogFile.get());
+
+    m_Settings = std::make_unique<StoredSettings>(m_Options.dataDirectory + "/" + SettingsFileName);
+    StoredSettings::SetCurrent(m_Settings.get());
+
+    m_World = std::make_unique<World>();
+    m_World->MakeCurrent();
+    if (m_Options.headless) Time::SetTargetFrameRate(60);
+    m_Assets = std::make_unique<AssetStore>(*m_World, m_Options.assetsDirectory);
+    m_Scenes = std::make_unique<SceneManager>(*m_World, *m_Assets);
+
+    if (!std::filesystem::is_directory(m_Options.assetsDirectory)) {
+        Log::Error(fmt::format("The assets folder \"{}\" does not exist.", m_Options.assetsDirectory));
+        return false;
+    }
+    m_Scenes->LoadBuildList();
+    std::string first = m_Options.scene;
+    if (first.empty()) {
+        if (m_Scenes->SceneCountInBuildSettings() == 0) {
+            Log::Error("The build's scene list is empty: there is nothing to play.");
+            return false;
+        }
+        first = m_Scenes->BuildList().front();
+    }
+    if (!m_Scenes->LoadSceneNow(first)) return false;
+    if (!m_Options.headless && !OpenWindow()) {
+        Log::Warning("No window could be opened; running headless.");
+        m_Options.headless = true;
+    }
+    return true;
+}
+
+bool Application::OpenWindow() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window = SDL_CreateWindow("Sarvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return false;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive vsync is refused on some drivers
+    m_Window = window;
+    m_GlContext = context;
+    return true;
+}
+
+void Application::CloseWindow() {
+    if (m_GlContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_GlContext));
+    if (m_Window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_Window));
+    if (m_Window) SDL_Quit();
+    m_GlContext = m_Window = nullptr;
+}
+
+bool Application::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) return false;
+    }
+    return true;
+}
+
+int Application::Run() {
+    using Clock = std::chrono::steady_clock;
+    // Headless without a frame limit plays ten seconds of game time.
+    long limit = m_Options.frames.value_or(m_Options.headless ? 600 : -1);
+    auto last = Clock::now();
+    while (limit < 0 || m_FramesRun < limit) {
+        double delta;
+        if (m_Options.headless) {
+            int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+            delta = 1.0 / fps;
+        } else {
+            if (!PumpEvents()) break;
+            auto now = Clock::now();
+            delta = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        if (BeforeFrame) BeforeFrame();
+        m_World->Frame(delta);
+        ++m_FramesRun;
+        if (!m_Options.headless) {
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_Window), &w, &h);
+            glViewport(0, 0, w, h);
+            glClearColor(0.53f, 0.75f, 0.93f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+            int fps = Time::TargetFrameRate();
+            if (fps > 0) {
+                auto frameEnd = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+                std::this_thread::sleep_until(frameEnd);
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace Engine

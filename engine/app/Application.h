@@ -1,0 +1,68 @@
+#pragma once
+// Application: what the `sarvo` executable runs: the world, the stored settings, the asset store
+// and the scene manager, and the frame loop — in a window, or headless on a fixed frame step.
+//
+// Headless runs are deterministic: every frame advances the virtual clock by exactly 1/60 s
+// (or 1/targetFrameRate), and nothing is drawn.
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/storage/StoredSettings.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct ApplicationOptions {
+    bool headless = false;
+    std::optional<long> frames;   // stop after this many frames
+    std::string scene;            // asset path of the scene to start with; empty: the build's first
+    std::string dataDirectory;    // where stored settings and the log go
+    std::string assetsDirectory;  // the assets folder
+    bool autoplay = false;
+};
+
+// Parses the command line. Returns false with a message in `error` for an unknown or malformed
+// argument; `help` is set for --help.
+bool ParseArguments(const std::vector<std::string>& args, ApplicationOptions& options, bool& help, std::string& error);
+std::string UsageText();
+
+class Application {
+public:
+    explicit Application(ApplicationOptions options);
+    ~Application();
+
+    // Sets up and loads the first scene. False when nothing can be played (the error is logged).
+    bool Start();
+    // Runs the loop until the frame limit or until the window is closed. Returns the exit status.
+    int Run();
+
+    World& GetWorld() { return *m_World; }
+    AssetStore& Assets() { return *m_Assets; }
+    SceneManager& Scenes() { return *m_Scenes; }
+    long FramesRun() const { return m_FramesRun; }
+
+    // Called once per frame before the world's frame (input, autopilot).
+    std::function<void()> BeforeFrame;
+
+private:
+    bool OpenWindow();
+    void CloseWindow();
+    bool PumpEvents();
+
+    ApplicationOptions m_Options;
+    std::unique_ptr<StoredSettings> m_Settings;
+    std::unique_ptr<World> m_World;
+    std::unique_ptr<AssetStore> m_Assets;
+    std::unique_ptr<SceneManager> m_Scenes;
+    std::unique_ptr<FileSink> m_LogFile;
+    void* m_Window = nullptr;
+    void* m_GlContext = nullptr;
+    long m_FramesRun = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,224 @@
+#include "engine/core/Routine.h"
+
+#include "engine/core/Component.h"
+#include "engine/log/Log.h"
+
+namespace Engine {
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+    promise_type& p = h.promise();
+    if (p.continuation) {
+        if (p.record) p.record->current = p.continuation;
+        return p.continuation;
+    }
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+    promise_type& child = m_Handle.promise();
+    child.continuation = parent;
+    child.record = parent.promise().record;
+    if (child.record) child.record->current = m_Handle;
+    return m_Handle;
+}
+
+void Routine::await_resume() {
+    if (m_Handle && m_Handle.promise().exception) std::rethrow_exception(m_Handle.promise().exception);
+}
+
+namespace Wait {
+
+namespace {
+RoutineRecord* RecordOf(std::coroutine_handle<Routine::promise_type> h) { return h.promise().record; }
+void Begin(RoutineRecord* r, WaitKind kind) {
+    r->wait = kind;
+    r->scheduler->MarkWaitBegun(*r);
+}
+}  // namespace
+
+void NextFrameAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    if (RoutineRecord* r = RecordOf(h)) Begin(r, WaitKind::NextFrame);
+}
+
+void NextStepAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    if (RoutineRecord* r = RecordOf(h)) Begin(r, WaitKind::NextStep);
+}
+
+void SecondsAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    RoutineRecord* r = RecordOf(h);
+    if (!r) return;
+    Begin(r, real ? WaitKind::RealSeconds : WaitKind::Seconds);
+    r->until = (real ? r->scheduler->RealTime() : r->scheduler->GameTime()) + seconds;
+}
+
+void SuspendOnCondition(std::coroutine_handle<Routine::promise_type> h, bool (*test)(void*), void* data,
+                        bool whileTrue) noexcept {
+    RoutineRecord* r = RecordOf(h);
+    if (!r) return;
+    Begin(r, WaitKind::Condition);
+    r->condition = test;
+    r->conditionData = data;
+    r->conditionWhile = whileTrue;
+}
+
+}  // namespace Wait
+
+bool RoutineHandleAwaiter::await_ready() const noexcept { return !target; }
+
+void RoutineHandleAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    RoutineRecord* r = h.promise().record;
+    if (!r) return;
+    r->wait = WaitKind::OtherRoutine;
+    r->scheduler->MarkWaitBegun(*r);
+    r->waitingOn = target;
+}
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+RoutineRecord* RoutineScheduler::Find(RoutineHandle handle) {
+    if (handle.index == 0 || handle.index > m_Records.size()) return nullptr;
+    RoutineRecord& r = m_Records[handle.index - 1];
+    return r.inUse && r.generation == handle.generation ? &r : nullptr;
+}
+
+const RoutineRecord* RoutineScheduler::Find(RoutineHandle handle) const {
+    return const_cast<RoutineScheduler*>(this)->Find(handle);
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    const RoutineRecord* r = Find(handle);
+    return r && !r->stopRequested;
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
+    if (!routine.IsValid()) return {};
+    uint32_t index;
+    if (!m_Free.empty()) {
+        index = m_Free.back();
+        m_Free.pop_back();
+    } else {
+        m_Records.emplace_back();
+        index = static_cast<uint32_t>(m_Records.size());
+    }
+    RoutineRecord& r = m_Records[index - 1];
+    uint32_t generation = r.generation;
+    r = RoutineRecord{};
+    r.generation = generation;
+    r.inUse = true;
+    r.owner = owner;
+    r.scheduler = this;
+    r.top = std::exchange(routine.m_Handle, {});
+    r.current = r.top;
+    r.top.promise().record = &r;
+    ++m_Running;
+    RoutineHandle handle{index, generation};
+    Resume(r);
+    return handle;
+}
+
+void RoutineScheduler::Resume(RoutineRecord& r) {
+    RoutineRecord* outer = m_Executing;
+    m_Executing = &r;
+    r.wait = WaitKind::None;
+    r.current.resume();
+    m_Executing = outer;
+    if (r.stopRequested || r.top.done()) Finish(r);
+}
+
+void RoutineScheduler::Finish(RoutineRecord& r) {
+    if (r.top.done() && !r.stopRequested && r.top.promise().exception) {
+        try {
+            std::rethrow_exception(r.top.promise().exception);
+        } catch (const std::exception& e) {
+            Log::Exception(e, r.owner);
+        } catch (...) {
+            Log::Error("A routine ended with an unknown exception.", r.owner);
+        }
+    }
+    Release(r);
+}
+
+void RoutineScheduler::Release(RoutineRecord& r) {
+    if (!r.inUse) return;
+    auto top = r.top;
+    r.inUse = false;
+    r.top = {};
+    r.current = {};
+    r.owner = nullptr;
+    if (++r.generation == 0) r.generation = 1;
+    --m_Running;
+    m_Free.push_back(static_cast<uint32_t>(&r - &m_Records[0]) + 1);
+    // Destroying the frame runs the destructors of its locals (which may stop other routines).
+    if (top) top.destroy();
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    RoutineRecord* r = Find(handle);
+    if (!r) return;
+    if (r == m_Executing || r->stopRequested) {
+        r->stopRequested = true;  // released when it suspends
+        return;
+    }
+    r->stopRequested = true;
+    Release(*r);
+}
+
+void RoutineScheduler::StopOwnedBy(const Component* owner) {
+    if (m_Running == 0 || !owner) return;
+    for (size_t i = 0; i < m_Records.size(); ++i) {
+        RoutineRecord& r = m_Records[i];
+        if (!r.inUse || r.owner != owner) continue;
+        Stop(RoutineHandle{static_cast<uint32_t>(i + 1), r.generation});
+    }
+}
+
+void RoutineScheduler::StopAll() {
+    for (size_t i = 0; i < m_Records.size(); ++i) {
+        RoutineRecord& r = m_Records[i];
+        if (r.inUse) Stop(RoutineHandle{static_cast<uint32_t>(i + 1), r.generation});
+    }
+}
+
+bool RoutineScheduler::Due(const RoutineRecord& r, bool stepPhase) const {
+    if (!r.inUse || r.stopRequested) return false;
+    if (stepPhase ? r.stepSerial >= m_StepSerial : r.frameSerial >= m_FrameSerial) return false;
+    switch (r.wait) {
+        case WaitKind::NextStep: return stepPhase;
+        case WaitKind::None: return false;
+        default: break;
+    }
+    if (stepPhase) return false;
+    switch (r.wait) {
+        case WaitKind::NextFrame: return true;
+        case WaitKind::Seconds: return GameTime() >= r.until;
+        case WaitKind::RealSeconds: return RealTime() >= r.until;
+        case WaitKind::Condition: {
+            bool value = r.condition(r.conditionData);
+            return r.conditionWhile ? !value : value;
+        }
+        case WaitKind::OtherRoutine: return !IsRunning(r.waitingOn);
+        default: return false;
+    }
+}
+
+void RoutineScheduler::ResumeFrame() {
+    if (m_Running == 0) return;
+    const size_t count = m_Records.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineRecord& r = m_Records[i];
+        if (!Due(r, false)) continue;
+        Resume(r);
+    }
+}
+
+void RoutineScheduler::ResumeStep() {
+    if (m_Running == 0) return;
+    const size_t count = m_Records.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineRecord& r = m_Records[i];
+        if (!Due(r, true)) continue;
+        Resume(r);
+    }
+}
+
+}  // namespace Engine

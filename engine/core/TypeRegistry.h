@@ -1,0 +1,159 @@
+#pragma once
+// The type registry: every component, data asset and stored struct type registers its full dotted
+// name, its base, a factory and its stored fields by name. Scene, template and asset files name
+// types and fields by these names; messages print the names.
+//
+// Registering a type:
+//     class PlayerMovement : public Component {
+//     public:
+//         static void RegisterFields(FieldList<PlayerMovement>& f) {
+//             f.Add("m_Gravity", &PlayerMovement::m_Gravity);
+//         }
+//     private:
+//         float m_Gravity = -30;
+//     };
+//     TypeRegistry::Register<PlayerMovement, Component>("Tovik.Sarvo.Player.PlayerMovement");
+//
+// Registration is explicit (each library has a RegisterTypes() function called at start-up), so
+// nothing depends on static initialisers surviving the linker.
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class Object;
+class ReadContext;
+class WriteContext;
+
+using Json = nlohmann::json;
+
+struct FieldInfo {
+    std::string name;
+    // Reads the field of `object` from `value`; reports errors through the context (which throws).
+    std::function<void(void* object, const Json& value, ReadContext& context)> read;
+    std::function<Json(const void* object, WriteContext& context)> write;
+    // Calls `visit` for every object the field refers to (used by the asset sweep).
+    std::function<void(const void* object, const std::function<void(Object*)>& visit)> visitRefs;
+};
+
+enum class TypeKind { Struct, Object, Component, DataAsset, SceneObject };
+
+struct TypeInfo {
+    std::string fullName;   // "Tovik.Framework.PrimaryResourceSystem.IntResource"
+    std::string shortName;  // "IntResource"
+    TypeKind kind = TypeKind::Struct;
+    const TypeInfo* base = nullptr;
+    std::type_index cppType = typeid(void);
+    // Makes a new instance; empty for abstract types. Objects come back as Object.
+    std::function<std::unique_ptr<Object>()> createObject;
+    std::vector<FieldInfo> fields;  // this type's own fields, in registration order
+
+    bool IsA(const TypeInfo& other) const;
+    // Looks up a field here and in the bases.
+    const FieldInfo* FindField(std::string_view name) const;
+    // Every field, bases first.
+    void ForEachField(const std::function<void(const FieldInfo&)>& f) const;
+    bool IsAbstract() const { return !createObject; }
+};
+
+// Collects a type's fields during registration.
+template <class T>
+class FieldList {
+public:
+    explicit FieldList(std::vector<FieldInfo>& out) : m_Out(out) {}
+    template <class M>
+    FieldList& Add(std::string name, M T::*member);
+
+private:
+    std::vector<FieldInfo>& m_Out;
+};
+
+class TypeRegistry {
+public:
+    // Registers T (derived from Base, which is registered already, or void for a root or struct).
+    // Registering the same type twice returns the first registration.
+    template <class T, class Base = void>
+    static TypeInfo& Register(std::string fullName);
+
+    static const TypeInfo* Find(std::string_view fullName);
+    static const TypeInfo* Find(std::type_index type);
+    template <class T>
+    static const TypeInfo* Find() {
+        return Find(std::type_index(typeid(T)));
+    }
+    // The registered type of a live object, or a stand-in made from its C++ name.
+    static const TypeInfo& Of(const Object& object);
+    static std::vector<const TypeInfo*> All();
+
+private:
+    static TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
+    static TypeInfo* FindMutable(std::type_index type);
+};
+
+}  // namespace Engine
+
+#include "engine/core/Serialization.h"
+
+namespace Engine {
+
+template <class T>
+template <class M>
+FieldList<T>& FieldList<T>::Add(std::string name, M T::*member) {
+    FieldInfo info;
+    info.name = name;
+    info.read = [member, name](void* object, const Json& value, ReadContext& context) {
+        PathScope scope(context, name);
+        Serializer<M>::Read(value, static_cast<T*>(object)->*member, context);
+    };
+    info.write = [member](const void* object, WriteContext& context) {
+        return Serializer<M>::Write(static_cast<const T*>(object)->*member, context);
+    };
+    if constexpr (Serializer<M>::HasRefs) {
+        info.visitRefs = [member](const void* object, const std::function<void(Object*)>& visit) {
+            Serializer<M>::VisitRefs(static_cast<const T*>(object)->*member, visit);
+        };
+    }
+    m_Out.push_back(std::move(info));
+    return *this;
+}
+
+namespace Detail {
+template <class T>
+concept HasRegisterFields = requires(FieldList<T>& f) { T::RegisterFields(f); };
+template <class T>
+TypeKind KindOf();
+}  // namespace Detail
+
+template <class T, class Base>
+TypeInfo& TypeRegistry::Register(std::string fullName) {
+    if (TypeInfo* existing = FindMutable(std::type_index(typeid(T)))) return *existing;
+    auto info = std::make_unique<TypeInfo>();
+    info->fullName = fullName;
+    auto dot = fullName.rfind('.');
+    info->shortName = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+    info->cppType = std::type_index(typeid(T));
+    if constexpr (!std::is_void_v<Base>) {
+        static_assert(std::is_base_of_v<Base, T>, "Register<T, Base>: Base must be a base of T");
+        info->base = Find<Base>();
+    }
+    if constexpr (std::is_base_of_v<Object, T>) {
+        info->kind = Detail::KindOf<T>();
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            info->createObject = [] { return std::unique_ptr<Object>(CreateRegisteredObject<T>()); };
+        }
+    }
+    if constexpr (Detail::HasRegisterFields<T>) {
+        FieldList<T> list(info->fields);
+        T::RegisterFields(list);
+    }
+    return Insert(std::move(info));
+}
+
+}  // namespace Engine

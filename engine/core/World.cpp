@@ -1,0 +1,404 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Exceptions.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace Engine {
+namespace {
+World* g_Current = nullptr;
+
+// Hook list index for a hook bit.
+constexpr int ListOf(uint32_t bit) { return bit == HookStep ? 0 : bit == HookFrame ? 1 : 2; }
+
+bool SceneIsLive(const SceneObject& o) { return o.GetScene() && o.GetScene()->IsLoaded(); }
+}  // namespace
+
+World::World() : m_Assets(*this) {
+    m_ActiveScene = std::make_unique<Scene>("Untitled");
+    m_ActiveScene->m_World = this;
+    m_PersistentScene = std::make_unique<Scene>("KeptAcrossLoads");
+    m_PersistentScene->m_World = this;
+    m_Routines.SetClock(&m_Clock.time, &m_RealTimeForRoutines);
+    if (!g_Current) g_Current = this;
+}
+
+World::~World() {
+    World* previous = g_Current;
+    g_Current = this;  // hooks running during teardown see this world
+    m_Unloading = true;
+    UnloadScene(*m_ActiveScene);
+    UnloadScene(*m_PersistentScene);
+    FlushDestroyed();
+    m_Assets.UnloadAll();
+    m_Routines.StopAll();
+    g_Current = previous == this ? nullptr : previous;
+}
+
+World& World::Current() {
+    if (!g_Current) throw InvalidOperationException("No world exists.");
+    return *g_Current;
+}
+
+World* World::TryCurrent() { return g_Current; }
+void World::MakeCurrent() { g_Current = this; }
+
+SceneObject& World::CreateSceneObject(std::string name) { return m_ActiveScene->CreateObject(std::move(name)); }
+
+// ---- liveness: the single place where OnCreate / OnEnable / OnDisable are decided ----
+
+void World::RefreshLiveness(Component& c) {
+    SceneObject& o = c.GetSceneObject();
+    bool activeHere = SceneIsLive(o) && o.GetScene()->GetWorld() == this && o.IsActiveInHierarchy() &&
+                      !o.IsDestroying() && !c.IsDestroying();
+    if (activeHere && !c.m_Created) {
+        c.m_Created = true;
+        c.OnCreate();
+    }
+    // OnCreate may have changed anything; decide again.
+    bool live = activeHere && o.IsActiveInHierarchy() && !o.IsDestroying() && !c.IsDestroying() &&
+                (c.m_Enabled || !c.CanBeDisabled());
+    if (live && !c.m_Live) {
+        c.m_Live = true;
+        AddHooks(c);
+        if (!c.m_Started && !c.m_PendingStart) {
+            c.m_PendingStart = true;
+            m_PendingStart.push_back(&c);
+        }
+        c.OnEnable();
+    } else if (!live && c.m_Live) {
+        c.m_Live = false;
+        RemoveHooks(c);
+        c.OnDisable();
+    }
+}
+
+void World::RefreshLiveness(SceneObject& root) {
+    // Walk by index: hooks may add components or children while we walk.
+    bool active = root.IsActiveInHierarchy() && !root.IsDestroying();
+    for (size_t i = 0; i < root.m_ComponentView.size(); ++i) RefreshLiveness(*root.m_ComponentView[i]);
+    if (!active) {
+        for (Component* c : root.m_ComponentView) m_Routines.StopOwnedBy(c);
+    }
+    for (size_t i = 0; i < root.m_Children.size(); ++i) RefreshLiveness(*root.m_Children[i]);
+}
+
+void World::AddHooks(Component& c) {
+    for (uint32_t bit : {HookStep, HookFrame, HookLateFrame}) {
+        if (!(c.m_Hooks & bit)) continue;
+        int list = ListOf(bit);
+        if (c.m_HookSlot[list] >= 0) continue;
+        c.m_HookSlot[list] = static_cast<int32_t>(m_Hooks[list].items.size());
+        m_Hooks[list].items.push_back(&c);
+    }
+}
+
+void World::RemoveHooks(Component& c) {
+    for (int list = 0; list < 3; ++list) {
+        int32_t slot = c.m_HookSlot[list];
+        if (slot < 0) continue;
+        m_Hooks[list].items[static_cast<size_t>(slot)] = nullptr;
+        m_Hooks[list].dirty = true;
+        c.m_HookSlot[list] = -1;
+    }
+}
+
+void World::DropHook(Component& c, uint32_t bit) {
+    c.m_Hooks &= ~bit;
+    int list = ListOf(bit);
+    int32_t slot = c.m_HookSlot[list];
+    if (slot < 0) return;
+    m_Hooks[list].items[static_cast<size_t>(slot)] = nullptr;
+    m_Hooks[list].dirty = true;
+    c.m_HookSlot[list] = -1;
+}
+
+size_t World::HookedCount(uint32_t bit) const {
+    const auto& items = m_Hooks[ListOf(bit)].items;
+    return static_cast<size_t>(std::count_if(items.begin(), items.end(), [](Component* c) { return c != nullptr; }));
+}
+
+void World::CompactHooks() {
+    if (m_Iterating) return;
+    for (int list = 0; list < 3; ++list) {
+        HookList& h = m_Hooks[list];
+        if (!h.dirty) continue;
+        size_t out = 0;
+        for (size_t i = 0; i < h.items.size(); ++i) {
+            Component* c = h.items[i];
+            if (!c) continue;
+            c->m_HookSlot[list] = static_cast<int32_t>(out);
+            h.items[out++] = c;
+        }
+        h.items.resize(out);
+        h.dirty = false;
+    }
+}
+
+template <class F>
+void World::RunHook(int list, F call) {
+    ++m_Iterating;
+    auto& items = m_Hooks[list].items;
+    // Components hooked during the walk are appended; they have not started, so they wait.
+    for (size_t i = 0; i < items.size(); ++i) {
+        Component* c = items[i];
+        if (!c || !c->m_Started) continue;
+        try {
+            call(*c);
+        } catch (const std::exception& e) {
+            Log::Exception(e, c);
+        }
+    }
+    --m_Iterating;
+}
+
+void World::RunPendingStarts() {
+    for (size_t i = 0; i < m_PendingStart.size(); ++i) {
+        Component* c = m_PendingStart[i];
+        if (!c) continue;
+        c->m_PendingStart = false;
+        if (!c->m_Live || c->m_Started) continue;
+        c->m_Started = true;
+        try {
+            c->OnStart();
+        } catch (const std::exception& e) {
+            Log::Exception(e, c);
+        }
+    }
+    m_PendingStart.clear();
+}
+
+// ---- the frame ----
+
+void World::Frame(double realDeltaSeconds) {
+    World* previous = g_Current;
+    g_Current = this;
+    Clock& c = m_Clock;
+    if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+    c.frameCount++;
+    c.realtimeSinceStartup += realDeltaSeconds;
+    c.unscaledDeltaTime = static_cast<float>(std::min(realDeltaSeconds, static_cast<double>(c.maximumDeltaTime)));
+    c.unscaledTime += c.unscaledDeltaTime;
+    m_RealTimeForRoutines = c.unscaledTime;
+    c.deltaTime = c.unscaledDeltaTime * c.timeScale;
+    c.time += c.deltaTime;
+
+    m_Routines.BeginFrame();
+    RunPendingStarts();
+
+    // Fixed steps catch up with game time. The small tolerance keeps 0.02-second steps from
+    // slipping a frame through rounding.
+    const double step = c.fixedDeltaTime;
+    while (c.fixedTime + step <= c.time + 1e-9) {
+        c.fixedTime += step;
+        c.inFixedStep = true;
+        m_Routines.BeginStep();
+        RunHook(0, [](Component& k) { k.OnStep(); });
+        for (auto& [order, system] : m_Systems) system->OnPhysicsStep(static_cast<float>(step));
+        c.inFixedStep = false;
+        m_Routines.ResumeStep();
+    }
+
+    RunHook(1, [](Component& k) { k.OnFrame(); });
+    m_Routines.ResumeFrame();
+    for (auto& [order, system] : m_Systems) system->OnFrame();
+    RunHook(2, [](Component& k) { k.OnLateFrame(); });
+    for (auto& [order, system] : m_Systems) system->OnLateFrame();
+    for (auto& [order, system] : m_Systems) system->OnRender();
+
+    FlushDestroyed();
+    for (auto& [order, system] : m_Systems) system->OnEndOfFrame();
+    FlushDestroyed();
+    CompactHooks();
+    g_Current = previous ? previous : this;
+}
+
+void World::RunFrames(int count, double step) {
+    for (int i = 0; i < count; ++i) Frame(step);
+}
+
+void World::AddSystem(IWorldSystem& system, int order) {
+    RemoveSystem(system);
+    auto at = std::upper_bound(m_Systems.begin(), m_Systems.end(), order,
+                               [](int o, const auto& entry) { return o < entry.first; });
+    m_Systems.insert(at, {order, &system});
+}
+
+void World::RemoveSystem(IWorldSystem& system) {
+    std::erase_if(m_Systems, [&](const auto& entry) { return entry.second == &system; });
+}
+
+// ---- destruction ----
+
+void World::RequestDestroy(Object& object) { m_DestroyQueue.emplace_back(&object); }
+
+void World::FlushDestroyed() {
+    // Destroy hooks may ask for more destruction; those go in the same flush.
+    for (int round = 0; round < 64 && !m_DestroyQueue.empty(); ++round) {
+        std::vector<Ref<Object>> queue;
+        queue.swap(m_DestroyQueue);
+        for (const Ref<Object>& ref : queue) {
+            Object* object = ref.Get();
+            if (!object) continue;
+            if (auto* o = dynamic_cast<SceneObject*>(object)) DestroyNow(*o);
+            else if (auto* c = dynamic_cast<Component*>(object)) DestroyNow(*c);
+            else if (auto* a = dynamic_cast<DataAsset*>(object)) m_Assets.Unload(*a);
+        }
+    }
+}
+
+namespace {
+void MarkSubtree(SceneObject& o, std::vector<Component*>& components) {
+    for (Component* c : o.GetComponents()) components.push_back(c);
+    for (const auto& child : o.Children()) MarkSubtree(*child, components);
+}
+}  // namespace
+
+void World::DestroyNow(SceneObject& object) {
+    Ref<SceneObject> keep(&object);
+    std::vector<Component*> components;
+    MarkSubtree(object, components);
+    // Everything in the subtree counts as being destroyed from here on.
+    std::vector<Ref<Component>> refs(components.begin(), components.end());
+    struct Marker : Object {
+        static void Mark(Object& o) { static_cast<Marker&>(o).SetDestroying(); }
+    };
+    Marker::Mark(object);
+    for (auto& r : refs)
+        if (r) Marker::Mark(*r);
+    RefreshLiveness(object);  // OnDisable for what was live; routines stop
+    for (auto& r : refs) {
+        Component* c = r.Get();
+        if (!c) continue;
+        m_Routines.StopOwnedBy(c);
+        if (c->m_PendingStart) std::replace(m_PendingStart.begin(), m_PendingStart.end(), c, static_cast<Component*>(nullptr));
+        if (c->m_Created) {
+            c->m_Created = false;
+            try {
+                c->OnDestroy();
+            } catch (const std::exception& e) {
+                Log::Exception(e, c);
+            }
+        }
+    }
+    SceneObject* alive = keep.Get();
+    if (!alive) return;
+    for (auto& r : refs)
+        if (Component* c = r.Get()) RemoveHooks(*c);
+    std::unique_ptr<SceneObject> owned = alive->DetachFromOwner();
+    owned.reset();
+}
+
+void World::DestroyNow(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) return;
+    Ref<Component> keep(&component);
+    RefreshLiveness(component);
+    m_Routines.StopOwnedBy(&component);
+    if (component.m_PendingStart)
+        std::replace(m_PendingStart.begin(), m_PendingStart.end(), &component, static_cast<Component*>(nullptr));
+    if (component.m_Created) {
+        component.m_Created = false;
+        try {
+            component.OnDestroy();
+        } catch (const std::exception& e) {
+            Log::Exception(e, &component);
+        }
+    }
+    if (!keep) return;
+    RemoveHooks(component);
+    SceneObject& owner = component.GetSceneObject();
+    auto& view = owner.m_ComponentView;
+    view.erase(std::remove(view.begin(), view.end(), &component), view.end());
+    auto& owned = owner.m_Components;
+    auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == &component; });
+    if (it != owned.end()) owned.erase(it);
+}
+
+// ---- scenes ----
+
+void World::UnloadScene(Scene& scene) {
+    // Newest roots first, so objects made later (which may refer to earlier ones) go first.
+    while (!scene.m_Roots.empty()) {
+        SceneObject& root = *scene.m_Roots.back();
+        DestroyNow(root);
+        if (!scene.m_Roots.empty() && scene.m_Roots.back().get() == &root) scene.m_Roots.pop_back();
+    }
+}
+
+std::unique_ptr<Scene> World::UnloadActiveScene() {
+    UnloadScene(*m_ActiveScene);
+    FlushDestroyed();
+    std::unique_ptr<Scene> old = std::move(m_ActiveScene);
+    old->m_World = nullptr;
+    m_ActiveScene = std::make_unique<Scene>("Untitled");
+    m_ActiveScene->m_World = this;
+    return old;
+}
+
+Scene& World::ActivateScene(std::unique_ptr<Scene> scene) {
+    if (m_ActiveScene->RootCount() > 0) UnloadActiveScene();
+    m_ActiveScene = std::move(scene);
+    m_ActiveScene->m_World = this;
+    for (auto& root : m_ActiveScene->m_Roots) root->SetSceneRecursive(m_ActiveScene.get());
+    // Bring the roots alive in file order; index walk, as hooks may add roots.
+    for (size_t i = 0; i < m_ActiveScene->m_Roots.size(); ++i) RefreshLiveness(*m_ActiveScene->m_Roots[i]);
+    return *m_ActiveScene;
+}
+
+SceneObject* World::Find(std::string_view name) const {
+    SceneObject* found = nullptr;
+    ForEachSceneObject([&](SceneObject& o) {
+        if (!found && o.GetName() == name && o.IsActiveInHierarchy()) found = &o;
+    });
+    return found;
+}
+
+namespace {
+void Walk(SceneObject& o, const std::function<void(SceneObject&)>& f) {
+    f(o);
+    for (size_t i = 0; i < o.ChildCount(); ++i) Walk(o.GetChild(i), f);
+}
+}  // namespace
+
+void World::ForEachSceneObject(const std::function<void(SceneObject&)>& f) const {
+    for (const Scene* scene : {m_ActiveScene.get(), m_PersistentScene.get()})
+        for (size_t i = 0; i < scene->Roots().size(); ++i) Walk(*scene->Roots()[i], f);
+}
+
+// ---- the asset sweep ----
+
+void World::SweepAssets(const std::function<void(const std::function<void(Object*)>&)>& extraRoots) {
+    std::unordered_set<const Object*> reached;
+    std::vector<const DataAsset*> pending;
+    auto visit = [&](Object* o) {
+        if (!o || !reached.insert(o).second) return;
+        if (auto* asset = dynamic_cast<DataAsset*>(o)) pending.push_back(asset);
+    };
+    auto visitFields = [&](const Object& o) {
+        const TypeInfo& type = o.GetType();
+        type.ForEachField([&](const FieldInfo& f) {
+            if (f.visitRefs) f.visitRefs(&o, visit);
+        });
+    };
+    ForEachSceneObject([&](SceneObject& o) {
+        for (Component* c : o.GetComponents()) visitFields(*c);
+    });
+    for (const auto& a : m_Assets.All())
+        if (a->IsKeptLoaded()) visit(a.get());
+    if (extraRoots) extraRoots(visit);
+    while (!pending.empty()) {
+        const DataAsset* a = pending.back();
+        pending.pop_back();
+        visitFields(*a);
+    }
+    std::vector<Ref<DataAsset>> unused;
+    for (const auto& a : m_Assets.All())
+        if (!reached.count(a.get())) unused.emplace_back(a.get());
+    for (auto& r : unused)
+        if (DataAsset* a = r.Get()) m_Assets.Unload(*a);
+}
+
+}  // namespace Engine

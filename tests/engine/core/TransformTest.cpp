@@ -1,0 +1,110 @@
+// Transform math through a rotated, non-uniformly scaled parent.
+#include "CoreFixture.h"
+
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
+namespace CoreTests {
+namespace {
+
+using namespace Engine;
+
+::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float eps = 1e-4f) {
+    if (Vector3::ApproxEqual(actual, expected, eps)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is not " << expected;
+}
+
+::testing::AssertionResult Same(const Quaternion& actual, const Quaternion& expected) {
+    if (Quaternion::ApproxEqual(actual, expected, 0.01f)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is not " << expected;
+}
+
+// The parent P at (1, 2, 3), turned 90 degrees about y, scaled (2, 1, 1). Its local x axis points
+// along world -z and its local z axis along world +x (turning +90 about y takes z to x).
+class TransformTest : public CoreTest {
+protected:
+    TransformTest() {
+        parent.SetLocalPosition({1, 2, 3});
+        parent.SetLocalRotation(Quaternion::Euler(0, 90, 0));
+        parent.SetLocalScale({2, 1, 1});
+    }
+    Transform& parent = world.CreateSceneObject("P").GetTransform();
+};
+
+TEST_F(TransformTest, ChildWorldPositionGoesThroughParentScaleRotationAndPosition) {
+    Transform& child = parent.GetSceneObject().CreateChild("C").GetTransform();
+    child.SetLocalPosition({1, 1, 1});
+    // Scaled: (2, 1, 1). Turned: x=2 goes to z=-2, z=1 goes to x=1: (1, 1, -2). Moved: (2, 3, 1).
+    EXPECT_TRUE(Near(child.GetPosition(), {2, 3, 1}));
+}
+
+TEST_F(TransformTest, SetPositionRoundTripsThroughTheParent) {
+    Transform& child = parent.GetSceneObject().CreateChild("C").GetTransform();
+    child.SetPosition({5, -1, 2});
+    EXPECT_TRUE(Near(child.GetPosition(), {5, -1, 2}));
+    // (5, -1, 2) - (1, 2, 3) = (4, -3, -1); turned back: (1, -3, 4); unscaled: (0.5, -3, 4).
+    EXPECT_TRUE(Near(child.GetLocalPosition(), {0.5f, -3, 4}));
+}
+
+struct ReparentCase {
+    const char* name;
+    bool worldPositionStays;
+    Vector3 localPosition, worldPosition;
+    float worldTurnAboutY;  // degrees
+    Vector3 lossyScale;
+};
+void PrintTo(const ReparentCase& c, std::ostream* os) { *os << c.name; }
+
+// The object starts at the root at (2, 3, 1), unturned, unscaled.
+const ReparentCase kReparentCases[] = {
+    // World placement kept: local (1, 1, 1) is where (2, 3, 1) lies under P (see above).
+    {"KeepsWorldPlacement", true, {1, 1, 1}, {2, 3, 1}, 0, {1, 1, 1}},
+    // Local placement kept: (2, 3, 1) scaled (4, 3, 1), turned (1, 3, -4), moved (2, 5, -1).
+    {"KeepsLocalPlacement", false, {2, 3, 1}, {2, 5, -1}, 90, {2, 1, 1}},
+};
+
+class ReparentTest : public TransformTest, public ::testing::WithParamInterface<ReparentCase> {};
+
+TEST_P(ReparentTest, SetParent) {
+    const ReparentCase& c = GetParam();
+    Transform& object = world.CreateSceneObject("O").GetTransform();
+    object.SetLocalPosition({2, 3, 1});
+    object.SetParent(&parent, c.worldPositionStays);
+    ASSERT_EQ(object.GetParent(), &parent);
+    EXPECT_TRUE(Near(object.GetLocalPosition(), c.localPosition));
+    EXPECT_TRUE(Near(object.GetPosition(), c.worldPosition));
+    EXPECT_TRUE(Same(object.GetRotation(), Quaternion::Euler(0, c.worldTurnAboutY, 0)));
+    EXPECT_TRUE(Near(object.GetLossyScale(), c.lossyScale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, ReparentTest, ::testing::ValuesIn(kReparentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransformTest, EulerAnglesRoundTripThroughTheParent) {
+    Transform& child = parent.GetSceneObject().CreateChild("C").GetTransform();
+    const Vector3 angles[] = {{30, 45, 10}, {320, 200, 300}, {60, 330, 170}};
+    for (const Vector3& e : angles) {
+        child.SetEulerAngles(e);
+        EXPECT_TRUE(Near(child.GetEulerAngles(), e, 0.01f));
+        EXPECT_TRUE(Same(child.GetRotation(), Quaternion::Euler(e)));
+        EXPECT_TRUE(Same(parent.GetRotation() * child.GetLocalRotation(), Quaternion::Euler(e)));
+    }
+}
+
+TEST_F(TransformTest, LookAtThroughTheParent) {
+    Transform& child = parent.GetSceneObject().CreateChild("C").GetTransform();
+    child.SetLocalPosition({1, 1, 1});  // world (2, 3, 1)
+    const Vector3 target(4, -2, 7), toTarget = Vector3(target - child.GetPosition()).Normalized();
+    child.LookAt(target);
+    EXPECT_TRUE(Near(child.Forward(), toTarget));
+    EXPECT_NEAR(child.Right().y, 0, 1e-4f);  // the world up keeps the right axis level
+    EXPECT_GT(child.Up().y, 0);
+    EXPECT_TRUE(Same(child.GetRotation(), Quaternion::LookRotation(toTarget)));
+
+    child.SetRotation(Quaternion::LookRotation({-1, 0, 1}, Vector3::Up()));
+    EXPECT_TRUE(Near(child.Forward(), Vector3(-1, 0, 1).Normalized()));
+}
+
+}  // namespace
+}  // namespace CoreTests
