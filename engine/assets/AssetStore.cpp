@@ -361,13 +361,16 @@ private:
         const Json* typeName = FindMember(j, "component");
         if (!fields && !typeName) return;
         Component* component = nullptr;
+        int index = 0;
+        if (const Json* v = FindMember(j, "index")) {
+            PathScope scope(*this, "index");
+            Serializer<int>::Read(*v, index, *this);
+        }
         {
             PathScope scope(*this, "component");
             if (!typeName || !typeName->is_string()) Fail("expected the type name of the component to change");
             const TypeInfo* type = TypeRegistry::Find(typeName->get<std::string>());
             if (!type) Fail("a component type; there is none named '" + typeName->get<std::string>() + "'");
-            int index = 0;
-            if (const Json* v = FindMember(j, "index")) Serializer<int>::Read(*v, index, *this);
             int seen = 0;
             for (Component* c : target->GetComponents())
                 if (c->GetType().IsA(*type) && seen++ == index) {
@@ -441,7 +444,7 @@ DataAsset& AssetStore::LoadAssetOrThrow(std::string_view path) {
         asset->SetKeepLoaded(value);
     }
     // Seen while its fields are read, so assets that refer to each other resolve.
-    auto [slot, inserted] = m_AssetsBeingRead.emplace(std::string(path), asset);
+    m_AssetsBeingRead.emplace(std::string(path), asset);
     try {
         if (const Json* fields = FindMember(j, "fields")) {
             PathScope scope(reader, "fields");

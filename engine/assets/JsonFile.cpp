@@ -8,8 +8,11 @@ namespace Engine {
 Json ParseJson(const std::string& text, const std::string& file) {
     struct TooDeep {};
     try {
-        return Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
-            if (depth > MaxJsonDepth) throw TooDeep{};
+        // `depth` counts the containers around the event; at the start of an object or array it
+        // does not yet count the one being opened.
+        return Json::parse(text, [](int depth, Json::parse_event_t event, Json&) {
+            bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+            if (depth + (opens ? 1 : 0) > MaxJsonDepth) throw TooDeep{};
             return true;
         });
     } catch (const TooDeep&) {

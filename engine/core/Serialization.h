@@ -18,11 +18,14 @@
 #include "engine/math/Color.h"
 #include "engine/math/MathJson.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -68,9 +71,15 @@ public:
     // Resolves a reference value (never null JSON). Returns the object, or fails.
     virtual Object* ResolveReference(const Json& value);
 
+    // Members a struct does not have: an error (scene data, where a typo must show) or skipped
+    // (stored data written by another version of the game).
+    bool IgnoresUnknownFields() const { return m_IgnoreUnknownFields; }
+    void SetIgnoreUnknownFields(bool ignore) { m_IgnoreUnknownFields = ignore; }
+
 private:
     std::string m_File;
     std::vector<std::string> m_Path;
+    bool m_IgnoreUnknownFields = false;
 };
 
 class PathScope {
@@ -161,7 +170,16 @@ struct FloatSerializer {
             c.Fail("expected a number within the range of a float");
         v = static_cast<F>(d);
     }
-    static Json Write(const F& v, WriteContext&) { return v; }
+    static Json Write(const F& v, WriteContext&) {
+        if constexpr (std::is_same_v<F, float>) {
+            // The shortest text that reads back as this float: 0.1f is written as 0.1.
+            char text[32];
+            auto end = std::to_chars(text, text + sizeof text, v).ptr;
+            return std::strtod(std::string(text, end).c_str(), nullptr);
+        } else {
+            return v;
+        }
+    }
 };
 template <>
 struct Serializer<float> : FloatSerializer<float> {};
@@ -215,6 +233,18 @@ template <>
 struct Serializer<Color> : MathSerializer<Color> {};
 template <>
 struct Serializer<AnimationCurve> : MathSerializer<AnimationCurve> {};
+
+template <>
+struct Serializer<Rect> {
+    static constexpr bool HasRefs = false;
+    static void Read(const Json& j, Rect& v, ReadContext& c) {
+        Vector4 raw;
+        std::string error;
+        if (!FromJson(j, raw, error)) c.Fail("expected a rectangle: [x, y, width, height]");
+        v = Rect(raw.x, raw.y, raw.z, raw.w);
+    }
+    static Json Write(const Rect& v, WriteContext&) { return Json::array({v.x, v.y, v.width, v.height}); }
+};
 
 template <class T>
 struct Serializer<std::vector<T>> {

@@ -134,6 +134,7 @@ void ReadStructFields(const TypeInfo& type, void* object, const Json& j, ReadCon
     if (!j.is_object()) c.Fail("expected an object with the fields of " + type.fullName);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* field = type.FindField(it.key());
+        if (!field && c.IgnoresUnknownFields()) continue;
         if (!field) {
             PathScope scope(c, it.key());
             c.Fail("no field of that name in " + type.fullName);

@@ -68,8 +68,10 @@ template <class T>
 class FieldList {
 public:
     explicit FieldList(std::vector<FieldInfo>& out) : m_Out(out) {}
-    template <class M>
-    FieldList& Add(std::string name, M T::*member);
+    // `member` may belong to a base of T (a type can store fields it inherits).
+    template <class M, class C>
+        requires std::is_base_of_v<C, T>
+    FieldList& Add(std::string name, M C::*member);
 
 private:
     std::vector<FieldInfo>& m_Out;
@@ -104,8 +106,9 @@ private:
 namespace Engine {
 
 template <class T>
-template <class M>
-FieldList<T>& FieldList<T>::Add(std::string name, M T::*member) {
+template <class M, class C>
+    requires std::is_base_of_v<C, T>
+FieldList<T>& FieldList<T>::Add(std::string name, M C::*member) {
     FieldInfo info;
     info.name = name;
     info.read = [member, name](void* object, const Json& value, ReadContext& context) {
