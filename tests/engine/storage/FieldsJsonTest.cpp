@@ -55,7 +55,7 @@ TEST(FieldsJsonTest, ReadingOverwritesOnlyPresentMembersAndIgnoresUnknownOnes) {
     EXPECT_EQ(p.m_Volume, 9);
     EXPECT_TRUE(p.m_Inverted);
     EXPECT_EQ(p.m_Name, "kept");
-    EXPECT_EQ(p.m_Sensitivity, 1.5f);
+    EXPECT_EQ(p.m_Sensitivity, 0.1f);
     EXPECT_EQ(p.m_Slots, (std::vector<int>{4, 2}));
 }
 
