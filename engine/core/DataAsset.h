@@ -20,8 +20,12 @@ public:
 
     // The store path ("resources/Coins"), empty for assets made in memory.
     const std::string& GetAssetPath() const { return m_AssetPath; }
-    bool IsKeptLoaded() const { return m_KeepLoaded; }
-    void SetKeepLoaded(bool keep) { m_KeepLoaded = keep; }
+    // The hide flag that exempts an asset from the sweep (kept with the object's other flags).
+    static constexpr int DontUnloadUnusedAsset = 32;
+    bool IsKeptLoaded() const { return (GetHideFlags() & DontUnloadUnusedAsset) != 0; }
+    void SetKeepLoaded(bool keep) {
+        SetHideFlags(keep ? (GetHideFlags() | DontUnloadUnusedAsset) : (GetHideFlags() & ~DontUnloadUnusedAsset));
+    }
     bool IsEnabledAsset() const { return m_Enabled; }
 
 protected:
@@ -33,7 +37,6 @@ protected:
 private:
     friend class LoadedAssets;
     std::string m_AssetPath;
-    bool m_KeepLoaded = false;
     bool m_Enabled = false;
 };
 
