@@ -2,7 +2,7 @@
 // Linear RGBA colours with float components (normally 0..1).
 //
 // Contents: Color, operator<< and an fmt formatter ("RGBA(1.000, 0.500, 0.000, 1.000)"; a
-// float spec applies to each component).
+// float specifier applies to each component).
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector.h"
 

@@ -3,7 +3,7 @@
 // game-engine helpers. Angles are degrees.
 //
 // Contents: Quaternion, operator<< and an fmt formatter ("(x, y, z, w)", 2 decimals; a float
-// spec applies to each component).
+// specifier applies to each component).
 //
 // Handedness: world axes are x right, y up, z forward (left-handed). AngleAxis(+90, Up) turns
 // Forward into Right; AngleAxis(+90, Right) turns Up into Forward; AngleAxis(+90, Forward) turns

@@ -10,7 +10,7 @@
 // plain += AsGlm(v) there.
 //
 // Contents: Vector2, Vector3, Vector4, AsGlm, operator<< and fmt formatters for each
-// ("(1.00, 2.00, 3.00)"; a float format spec applies to each component: fmt::format("{:.4f}", v)).
+// ("(1.00, 2.00, 3.00)"; a float format specifier applies to each component: fmt::format("{:.4f}", v)).
 //
 // World axes: x right, y up, z forward (left-handed, y up). "Near zero" means a length below
 // Vector3::kEpsilon (1e-5).
@@ -238,9 +238,9 @@ SARVO_GLM_VECTOR_SHIMS(Engine::Vector4)
 namespace Engine {
 namespace detail {
 
-// Formats the components of a vector-like value as "(a, b, c)". With no format spec each is
+// Formats the components of a vector-like value as "(a, b, c)". With no format specifier each is
 // written with 2 decimals, and a value that rounds to "-0.00" is written "0.00"; otherwise the
-// spec (a float spec such as ".4f" or "g") applies to each component.
+// specifier (a float specifier such as ".4f" or "g") applies to each component.
 template <int Decimals>
 struct ComponentFormatter {
     fmt::formatter<float> component;
