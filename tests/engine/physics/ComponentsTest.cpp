@@ -1,0 +1,135 @@
+// The physics components in a world: bodies write back, kinematic bodies follow their
+// transforms, notifications reach the components of both objects, and going away ends pairs.
+#include "engine/physics/PhysicsComponents.h"
+
+#include "engine/core/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Engine;
+
+class Recorder final : public Component {
+public:
+    std::vector<std::string> log;
+
+protected:
+    void OnTriggerEnter(Collider& other) override { log.push_back("enter " + other.GetSceneObject().GetName()); }
+    void OnTriggerExit(Collider& other) override { log.push_back("exit " + other.GetSceneObject().GetName()); }
+    void OnContactEnter(const Contact& c) override { log.push_back("touch " + c.otherCollider->GetSceneObject().GetName()); }
+    void OnContactExit(const Contact& c) override { log.push_back("part " + c.otherCollider->GetSceneObject().GetName()); }
+};
+
+class PhysicsComponentsTest : public ::testing::Test {
+protected:
+    PhysicsComponentsTest() : physics(world) { RegisterPhysicsTypes(); }
+    SceneObject& Floor() {
+        SceneObject& floor = world.CreateSceneObject("Floor");
+        floor.GetTransform().SetPosition(Vector3(0, -0.5f, 0));
+        floor.AddComponent<BoxCollider>().SetSize(Vector3(40, 1, 40));
+        return floor;
+    }
+    // The fixed steps of `seconds` of game time, in frames of 1/50 s (one step a frame).
+    void Run(double seconds) { world.RunFrames(static_cast<int>(seconds * 50 + 0.5), 0.02); }
+
+    World world;
+    PhysicsSystem physics;
+};
+
+TEST_F(PhysicsComponentsTest, ADynamicBodyFallsRestsOnTheFloorAndItsTransformFollows) {
+    Floor();
+    SceneObject& ball = world.CreateSceneObject("Ball");
+    ball.GetTransform().SetPosition(Vector3(0, 3, 0));
+    ball.AddComponent<SphereCollider>();  // radius 0.5 before the body: the body adopts it
+    auto& body = ball.AddComponent<Rigidbody>();
+    auto& recorder = ball.AddComponent<Recorder>();
+    Run(3);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 0.5f, 0.05f);  // resting on the floor's top at y = 0
+    EXPECT_NEAR(body.GetVelocity().Magnitude(), 0.0f, 0.05f);
+    ASSERT_FALSE(recorder.log.empty());
+    EXPECT_EQ(recorder.log.front(), "touch Floor");
+}
+
+TEST_F(PhysicsComponentsTest, AKinematicBodyMovedByItsTransformCrossesATriggerOnce) {
+    SceneObject& zone = world.CreateSceneObject("Zone");
+    auto& zoneBox = zone.AddComponent<BoxCollider>();
+    zoneBox.SetTrigger(true);
+    auto& zoneLog = zone.AddComponent<Recorder>();
+    SceneObject& runner = world.CreateSceneObject("Runner");
+    runner.GetTransform().SetPosition(Vector3(0, 0, -3));
+    runner.AddComponent<Rigidbody>().SetKinematic(true);
+    runner.AddComponent<BoxCollider>();
+    auto& runnerLog = runner.AddComponent<Recorder>();
+    for (int i = 0; i < 150; ++i) {  // 6 m at 0.04 m a step
+        runner.GetTransform().Translate(Vector3(0, 0, 0.04f), true);
+        world.Frame(0.02);
+    }
+    EXPECT_EQ(zoneLog.log, (std::vector<std::string>{"enter Runner", "exit Runner"}));
+    EXPECT_EQ(runnerLog.log, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+}
+
+TEST_F(PhysicsComponentsTest, DisablingOrDestroyingAColliderDeliversTheExitsAtOnce) {
+    SceneObject& zone = world.CreateSceneObject("Zone");
+    zone.AddComponent<SphereCollider>().SetTrigger(true);
+    auto& zoneLog = zone.AddComponent<Recorder>();
+    SceneObject& player = world.CreateSceneObject("Player");
+    player.AddComponent<Rigidbody>().SetKinematic(true);
+    auto& hitArea = player.AddComponent<SphereCollider>();
+    auto& playerLog = player.AddComponent<Recorder>();
+    Run(0.1);
+    ASSERT_EQ(zoneLog.log, (std::vector<std::string>{"enter Player"}));
+
+    hitArea.SetEnabled(false);
+    EXPECT_EQ(zoneLog.log.back(), "exit Player");
+    EXPECT_EQ(playerLog.log.back(), "exit Zone");
+    hitArea.SetEnabled(true);
+    Run(0.1);
+    EXPECT_EQ(zoneLog.log.back(), "enter Player");
+
+    Object::Destroy(&player);
+    world.Frame(0.02);  // the exit comes while the player is torn down at the end of the frame
+    EXPECT_EQ(zoneLog.log.back(), "exit Player");
+    Run(0.1);
+    EXPECT_EQ(zoneLog.log.size(), 4u);  // nothing more from the world's own exit report
+}
+
+TEST_F(PhysicsComponentsTest, TheCharacterControllerRunsAlongTheFloorGrounded) {
+    Floor();
+    SceneObject& runner = world.CreateSceneObject("Runner");
+    runner.GetTransform().SetPosition(Vector3(0, 1.1f, 0));
+    auto& controller = runner.AddComponent<CharacterController>();  // height 2, radius 0.5, origin at the middle
+    for (int i = 0; i < 50; ++i) {
+        controller.Move(Vector3(0, -0.2f, 0.1f));  // gravity pulls, the run moves 0.1 m a frame
+        world.Frame(0.02);
+    }
+    EXPECT_TRUE(controller.IsGrounded());
+    EXPECT_NEAR(runner.GetTransform().GetPosition().z, 5.0f, 0.05f);
+    EXPECT_NEAR(runner.GetTransform().GetPosition().y, 1.0f + 0.08f, 0.05f);  // half height plus skin width
+}
+
+TEST_F(PhysicsComponentsTest, AHingeJointFoldsToItsLimitAndStraightensWhenTheLimitsClose) {
+    SceneObject& root = world.CreateSceneObject("Root");
+    root.AddComponent<Rigidbody>().SetKinematic(true);
+    SceneObject& segment = world.CreateSceneObject("Segment");
+    segment.GetTransform().SetPosition(Vector3(0, 0.5f, 0));
+    segment.AddComponent<BoxCollider>().SetSize(Vector3(0.3f, 1, 0.3f));
+    auto& body = segment.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    auto& hinge = segment.AddComponent<HingeJoint>();
+    hinge.SetConnectedBody(root.GetComponent<Rigidbody>());
+    Run(0.1);
+    ASSERT_TRUE(hinge.Handle());
+    hinge.SetLimits(true, {-60, 0, 0, 0, 0});
+    hinge.SetSpring(true, {200, 10, -60});
+    Run(2);
+    EXPECT_NEAR(hinge.GetAngle(), -60.0f, 2.0f);
+    hinge.SetLimits(true, {0, 0, 0, 0, 0});
+    Run(2);
+    EXPECT_NEAR(hinge.GetAngle(), 0.0f, 2.0f);
+}
+
+}  // namespace
