@@ -133,3 +133,44 @@ TEST_F(PhysicsComponentsTest, AHingeJointFoldsToItsLimitAndStraightensWhenTheLim
 }
 
 }  // namespace
+
+#include "engine/physics/Physics2DComponents.h"
+
+namespace {
+
+class Recorder2D final : public Engine::Component {
+public:
+    std::vector<std::string> log;
+
+protected:
+    void OnContactEnter2D(const Engine::Contact2D& c) override {
+        log.push_back("touch " + c.otherCollider->GetSceneObject().GetName());
+    }
+    void OnContactExit2D(const Engine::Contact2D& c) override {
+        log.push_back("part " + c.otherCollider->GetSceneObject().GetName());
+    }
+    void OnTriggerEnter2D(Engine::Collider2D& other) override { log.push_back("enter " + other.GetSceneObject().GetName()); }
+};
+
+TEST(Physics2DComponentsTest, ABoxLandsOnTheGroundAndIsThrownOffIt) {
+    using namespace Engine;
+    RegisterPhysics2DTypes();
+    World world;
+    Physics2DSystem physics(world);
+    SceneObject& ground = world.CreateSceneObject("Ground");
+    ground.GetTransform().SetPosition(Vector3(0, -0.5f, 0));
+    ground.AddComponent<BoxCollider2D>();  // 1 × 1, top at y = 0
+    SceneObject& box = world.CreateSceneObject("Box");
+    box.GetTransform().SetPosition(Vector3(0, 1, 0));
+    auto& body = box.AddComponent<Rigidbody2D>();
+    box.AddComponent<BoxCollider2D>();
+    auto& log = box.AddComponent<Recorder2D>();
+    world.RunFrames(100, 0.02);
+    EXPECT_NEAR(box.GetTransform().GetPosition().y, 0.5f, 0.05f);
+    EXPECT_EQ(log.log, (std::vector<std::string>{"touch Ground"}));
+    body.SetVelocity(Vector2(0, 8));
+    world.RunFrames(10, 0.02);
+    EXPECT_EQ(log.log.back(), "part Ground");
+}
+
+}  // namespace
