@@ -1,0 +1,180 @@
+#pragma once
+// BaseCustomEvent<TAction, TArgs>: the listener list and the raising walk shared by every event.
+// TAction is the event's callable signature (a TypedCallable), TArgs the argument pack passed from
+// raising to each call.
+//
+// The contract of the list (m_ActionList):
+// - It is absent until the first listener is added, then made with capacity
+//   SystemSettings::InitialEventSize() and kept for the event's life (RemoveAllListeners empties it).
+// - Adding appends, with no check for duplicates. Removing walks from the last index down to 0 and
+//   removes every entry equal to the given reference.
+// - Raising walks by index from the top (count - 1) down to 0, reading the entry at each index
+//   when it gets there, and calls each entry whose Action is not empty: listeners run newest first.
+//   A listener added during a raise lands above the walk and is first called at the next raise;
+//   a listener that removes itself, or any entry at or above the current index, does not disturb
+//   the rest of the walk. Entries removed below the current index, or a list cleared, shorten the
+//   walk: an index that is no longer valid is skipped. Raising allocates nothing.
+// - Each entry is kept alive by the walk while it is being called, so a listener may remove
+//   itself and still throw (its exception is logged with its name).
+// - With SystemSettings::m_CatchExceptions each call is guarded: what a listener throws is logged
+//   and the walk goes on; without it the exception leaves the raise and older entries are not called.
+#include "framework/events/ActionNotSupportedException.h"
+#include "framework/events/ArgumentText.h"
+#include "framework/events/BaseAction.h"
+#include "framework/events/BaseCustomAction.h"
+#include "framework/events/BaseEvent.h"
+#include "framework/events/CustomAction.h"
+#include "framework/events/IActionReference.h"
+#include "framework/events/SystemSettings.h"
+
+#include "engine/core/Exceptions.h"
+#include "engine/log/Log.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tovik::Framework::GenericEventSystem {
+
+inline constexpr const char* kListenerExceptionMessage =
+    "Exception was caught by generic event system while invoking event. Event type: {0}, Problematic action: "
+    "method `{1}` of `{2}` with {3}.\n===Exception: {4}";
+
+template <class TAction, class TArgs>
+class BaseCustomEvent : public BaseEvent {
+public:
+    using Reference = IActionReference<TAction>;
+    using ReferencePtr = std::shared_ptr<Reference>;
+
+    // Dispatch on the action's parameter count (see BaseEvent).
+    void AddListener(BaseAction& action) override { action.AddToEvent(*this); }
+    void RemoveListener(BaseAction& action) override { action.RemoveFromEvent(*this); }
+    void RemoveAllListeners() override {
+        if (m_ActionList) m_ActionList->clear();
+    }
+
+    // Added virtual operations in their fixed slot order.
+    // A new action of the event's own signature around `action`.
+    virtual std::shared_ptr<BaseCustomAction<TAction>> GetCustomAction(const TAction& action) const = 0;
+    // Calls one listener with the packed arguments (guarded per SystemSettings::m_CatchExceptions).
+    virtual void InvokeEvent(const Reference& entry, const TArgs& args) = 0;
+
+    // Appends the reference (an action of this signature or a converter).
+    void AddListener(ReferencePtr reference) {
+        if (!reference) throw Engine::ArgumentNullException("reference");
+        if (!m_ActionList) {
+            m_ActionList.emplace();
+            m_ActionList->reserve(static_cast<size_t>(SystemSettings::InitialEventSize()));
+        }
+        m_ActionList->push_back(std::move(reference));
+    }
+    // Removes every entry equal to the reference.
+    void RemoveListener(const Reference& reference) {
+        if (!m_ActionList) return;
+        for (size_t i = m_ActionList->size(); i-- > 0;) {
+            if ((*m_ActionList)[i]->Equals(&reference)) m_ActionList->erase(m_ActionList->begin() + i);
+        }
+    }
+    // An action object of this signature as the reference (this overload also settles the choice
+    // between the two above for such an object).
+    void RemoveListener(BaseCustomAction<TAction>& action) { RemoveListener(static_cast<const Reference&>(action)); }
+    // The same with a new action of this signature around the callable.
+    void AddListener(const TAction& action) { AddListener(ReferencePtr(GetCustomAction(action))); }
+    void RemoveListener(const TAction& action) { RemoveListener(*GetCustomAction(action)); }
+    // A method of the target, as a new action with the method's own parameters (so it may take
+    // fewer than the event has): event.AddListener(SARVO_METHOD(this, Door::Open)).
+    template <class Obj, class M>
+    void AddListener(Obj* target, M method, std::string_view name) {
+        auto action = MakeAction(target, method, name);
+        AddListener(static_cast<BaseAction&>(*action));
+    }
+    template <class Obj, class M>
+    void RemoveListener(Obj* target, M method, std::string_view name) {
+        auto action = MakeAction(target, method, name);
+        RemoveListener(static_cast<BaseAction&>(*action));
+    }
+
+    // Attaches an action of the event's own parameter count: its RawAction cast to TAction, wrapped
+    // anew (the given object is not kept). A callable that does not fit is refused.
+    void AddCorrespondingCustomAction(BaseAction& action) {
+        TAction typed;
+        if (!TAction::Cast(action.RawAction(), typed)) {
+            throw ActionNotSupportedException(GetActionUnsupportedAddMessage(action));
+        }
+        AddListener(typed);
+    }
+    void RemoveCorrespondingCustomAction(BaseAction& action) {
+        TAction typed;
+        if (!TAction::Cast(action.RawAction(), typed)) {
+            throw ActionNotSupportedException(GetActionUnsupportedRemoveMessage(action));
+        }
+        RemoveListener(typed);
+    }
+
+    // The raising walk (see the contract above).
+    void InvokeEvents(const TArgs& args) {
+        if (!m_ActionList) return;
+        for (size_t i = m_ActionList->size(); i-- > 0;) {
+            if (i >= m_ActionList->size()) continue;
+            ReferencePtr entry = (*m_ActionList)[i];  // kept alive across the call
+            if (entry->Action().IsEmpty()) continue;
+            InvokeEvent(*entry, args);
+        }
+    }
+
+    // Logs a listener's exception at error level, with the listener's target as context when it
+    // is an engine object.
+    void LogException(const Reference& entry, const std::exception* exception) const {
+        Write(entry, "no event arguments", exception);
+    }
+    void LogException(const Reference& entry, const TArgs& args, const std::exception* exception) const {
+        if constexpr (requires { args.Text(); }) {
+            Write(entry, "event arguments {" + args.Text() + "}", exception);
+        } else {
+            Write(entry, "no event arguments", exception);
+        }
+    }
+
+    // Inspection.
+    bool HasActionList() const { return m_ActionList.has_value(); }
+    size_t ListenerCount() const { return m_ActionList ? m_ActionList->size() : 0; }
+    size_t ActionListCapacity() const { return m_ActionList ? m_ActionList->capacity() : 0; }
+    const Reference* ListenerAt(size_t index) const {
+        return m_ActionList && index < m_ActionList->size() ? (*m_ActionList)[index].get() : nullptr;
+    }
+
+protected:
+    // Calls one entry with the guard the settings ask for.
+    template <class Call>
+    void Guarded(const Reference& entry, const TArgs& args, const Call& call) {
+        if (!SystemSettings::m_CatchExceptions) {
+            call();
+            return;
+        }
+        try {
+            call();
+        } catch (const std::exception& exception) {
+            LogException(entry, args, &exception);
+        } catch (...) {
+            LogException(entry, args, nullptr);
+        }
+    }
+
+    std::optional<std::vector<ReferencePtr>> m_ActionList;
+
+private:
+    void Write(const Reference& entry, const std::string& argumentsClause, const std::exception* exception) const {
+        const Callable& inner = entry.InternalAction();
+        const Callable& shown = inner.IsEmpty() ? entry.Action().Raw() : inner;
+        std::string message =
+            fmt::format(fmt::runtime(kListenerExceptionMessage), TAction::TypeName(), shown.MethodName(),
+                        shown.TargetText(), argumentsClause, ExceptionText(exception));
+        Engine::Log::Error(message, shown.TargetObject());
+    }
+};
+
+}  // namespace Tovik::Framework::GenericEventSystem

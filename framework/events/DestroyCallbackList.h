@@ -1,0 +1,24 @@
+#pragma once
+// DestroyCallbackList: the destruction callbacks of an IMultipleEventHandler holder.
+// Invoke calls the callbacks present when it begins, in the order they were added, with the
+// holder; a callback may remove itself or add others meanwhile without changing that call.
+#include "framework/events/IMultipleEventHandler.h"
+
+#include <vector>
+
+namespace Tovik::Framework::GenericEventSystem {
+
+class DestroyCallbackList {
+public:
+    void Add(const DestroyCallback& callback) { m_Callbacks.push_back(callback); }
+    // Removes the last added callback equal to this one (same target and method); none: nothing.
+    void Remove(const DestroyCallback& callback);
+    // Calls the callbacks present now with the holder, provided there is at least one.
+    void Invoke(IMultipleEventHandler* holder) const;
+    size_t Count() const { return m_Callbacks.size(); }
+
+private:
+    std::vector<DestroyCallback> m_Callbacks;
+};
+
+}  // namespace Tovik::Framework::GenericEventSystem
