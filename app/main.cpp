@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     }
     if (options.assetsDirectory.empty()) options.assetsDirectory = FindAssets(argv[0]);
 
-    Engine::RegisterCoreTypes();
+    Engine::RegisterEngineTypes();
     Engine::Application app(options);
     if (!app.Start()) return 1;
     int status = app.Run();

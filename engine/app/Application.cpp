@@ -1,6 +1,10 @@
 #include "engine/app/Application.h"
 
+#include "engine/animation/AnimationTypes.h"
+#include "engine/core/CoreTypes.h"
+#include "engine/services/Haptics.h"
 #include "engine/storage/SafeFile.h"
+#include "engine/tween/TweenAnimation.h"
 
 #include <SDL.h>
 #include <GLES3/gl3.h>
@@ -65,11 +69,33 @@ bool ParseArguments(const std::vector<std::string>& args, ApplicationOptions& op
     return true;
 }
 
+void RegisterEngineTypes() {
+    RegisterCoreTypes();
+    RegisterPhysicsTypes();
+    RegisterPhysics2DTypes();
+    RegisterTweenTypes();
+    RegisterAnimationTypes();
+}
+
 Application::Application(ApplicationOptions options) : m_Options(std::move(options)) {}
 
 Application::~Application() {
     m_Scenes.reset();
-    m_World.reset();  // scenes and assets go first: assets may save into the settings
+    // The world's scenes and assets go first (assets may save into the settings), while the
+    // systems their components talk to still exist.
+    if (m_World) {
+        World* world = m_World.get();
+        m_World->UnloadActiveScene();
+        world->MakeCurrent();
+    }
+    m_World.reset();
+    m_Tweens.reset();
+    m_Physics2D.reset();
+    m_Physics.reset();
+    if (m_Services) m_Services->Uninstall();
+    m_Services.reset();
+    Haptics::SetBackend(nullptr);
+    m_Haptics.reset();
     m_Assets.reset();
     if (m_Settings) m_Settings->Checkpoint();
     StoredSettings::SetCurrent(nullptr);
@@ -90,6 +116,15 @@ bool Application::Start() {
 
     m_World = std::make_unique<World>();
     m_World->MakeCurrent();
+    m_Physics = std::make_unique<PhysicsSystem>(*m_World);
+    m_Physics2D = std::make_unique<Physics2DSystem>(*m_World);
+    m_Tweens = std::make_unique<TweenWorldSystem>(*m_World);
+    m_Haptics = std::make_unique<ControllerRumbleHaptics>();
+    Haptics::SetBackend(m_Haptics.get());
+    EventLogServices::Options services;
+    services.folder = m_Options.dataDirectory;
+    m_Services = std::make_unique<EventLogServices>(services);
+    m_Services->Install();
     if (m_Options.headless) Time::SetTargetFrameRate(60);
     m_Assets = std::make_unique<AssetStore>(*m_World, m_Options.assetsDirectory);
     m_Scenes = std::make_unique<SceneManager>(*m_World, *m_Assets);
@@ -167,6 +202,7 @@ int Application::Run() {
         }
         if (BeforeFrame) BeforeFrame();
         m_World->Frame(delta);
+        Haptics::Update(static_cast<float>(delta));
         ++m_FramesRun;
         if (!m_Options.headless) {
             int w = 0, h = 0;

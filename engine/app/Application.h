@@ -7,7 +7,12 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics2DComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/services/ControllerRumbleHaptics.h"
+#include "engine/services/EventLogServices.h"
 #include "engine/storage/StoredSettings.h"
+#include "engine/tween/TweenWorldSystem.h"
 
 #include <functional>
 #include <memory>
@@ -25,6 +30,9 @@ struct ApplicationOptions {
     std::string assetsDirectory;  // the assets folder
     bool autoplay = false;
 };
+
+// Registers every engine type scene files may name (idempotent).
+void RegisterEngineTypes();
 
 // Parses the command line. Returns false with a message in `error` for an unknown or malformed
 // argument; `help` is set for --help.
@@ -57,6 +65,11 @@ private:
     ApplicationOptions m_Options;
     std::unique_ptr<StoredSettings> m_Settings;
     std::unique_ptr<World> m_World;
+    std::unique_ptr<PhysicsSystem> m_Physics;
+    std::unique_ptr<Physics2DSystem> m_Physics2D;
+    std::unique_ptr<TweenWorldSystem> m_Tweens;
+    std::unique_ptr<ControllerRumbleHaptics> m_Haptics;
+    std::unique_ptr<EventLogServices> m_Services;
     std::unique_ptr<AssetStore> m_Assets;
     std::unique_ptr<SceneManager> m_Scenes;
     std::unique_ptr<FileSink> m_LogFile;
