@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/animation/AnimationTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/services/Haptics.h"
 #include "engine/storage/SafeFile.h"
@@ -75,6 +76,7 @@ void RegisterEngineTypes() {
     RegisterPhysics2DTypes();
     RegisterTweenTypes();
     RegisterAnimationTypes();
+    RegisterAudioTypes();
 }
 
 Application::Application(ApplicationOptions options) : m_Options(std::move(options)) {}
@@ -90,6 +92,7 @@ Application::~Application() {
     }
     m_World.reset();
     m_Tweens.reset();
+    m_Audio.reset();  // before SDL goes (CloseWindow)
     m_Physics2D.reset();
     m_Physics.reset();
     if (m_Services) m_Services->Uninstall();
@@ -119,6 +122,9 @@ bool Application::Start() {
     m_Physics = std::make_unique<PhysicsSystem>(*m_World);
     m_Physics2D = std::make_unique<Physics2DSystem>(*m_World);
     m_Tweens = std::make_unique<TweenWorldSystem>(*m_World);
+    AudioSystemOptions audio;
+    audio.openDevice = !m_Options.headless;  // headless runs are silent and never touch a device
+    m_Audio = std::make_unique<AudioSystem>(*m_World, audio);
     m_Haptics = std::make_unique<ControllerRumbleHaptics>();
     Haptics::SetBackend(m_Haptics.get());
     EventLogServices::Options services;

@@ -6,6 +6,7 @@
 // (or 1/targetFrameRate), and nothing is drawn.
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2DComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<PhysicsSystem> m_Physics;
     std::unique_ptr<Physics2DSystem> m_Physics2D;
     std::unique_ptr<TweenWorldSystem> m_Tweens;
+    std::unique_ptr<AudioSystem> m_Audio;
     std::unique_ptr<ControllerRumbleHaptics> m_Haptics;
     std::unique_ptr<EventLogServices> m_Services;
     std::unique_ptr<AssetStore> m_Assets;
