@@ -83,18 +83,18 @@ Application::Application(ApplicationOptions options) : m_Options(std::move(optio
 
 Application::~Application() {
     m_Scenes.reset();
-    // The world's scenes and assets go first (assets may save into the settings), while the
-    // systems their components talk to still exist.
+    // The active scene goes first (its assets may save into the settings) while the systems its
+    // components talk to still exist; then the systems leave the world; then the world goes with
+    // the persistent scene and the data assets.
     if (m_World) {
-        World* world = m_World.get();
+        m_World->MakeCurrent();
         m_World->UnloadActiveScene();
-        world->MakeCurrent();
     }
-    m_World.reset();
     m_Tweens.reset();
     m_Audio.reset();  // before SDL goes (CloseWindow)
     m_Physics2D.reset();
     m_Physics.reset();
+    m_World.reset();
     if (m_Services) m_Services->Uninstall();
     m_Services.reset();
     Haptics::SetBackend(nullptr);
