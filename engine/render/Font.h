@@ -1,0 +1,54 @@
+#pragma once
+// Font: a TrueType font baked once into a glyph atlas (one coverage byte per pixel), and the
+// layout of text with it. The renderer bakes DejaVu Sans at start-up and uploads the atlas once.
+//
+// Layout units: one line is 1 unit high (ascent - descent = 1); x grows to the right, y up, the
+// first line's box starts at the top. Characters 32..255 (Latin-1) are baked; others, and
+// malformed UTF-8, show as '?'. Lines break at '\n'. No kerning.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+
+struct GlyphQuad {
+    float x0, y0, x1, y1;  // layout units: bottom-left and top-right
+    float u0, v0, u1, v1;  // atlas coordinates (0..1) of the same corners, v down the atlas
+};
+
+class Font {
+public:
+    static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    Font();
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Reads and bakes the font. False, with the reason logged, when the file is missing, is not
+    // a font, or does not fit the atlas.
+    bool Load(const std::string& path, float pixelHeight = 64, int atlasSize = 1024);
+    bool IsLoaded() const { return m_Loaded; }
+    int AtlasSize() const { return m_AtlasSize; }
+    const std::vector<uint8_t>& AtlasPixels() const { return m_Atlas; }  // row 0 at the top
+
+    // Lays the text out centred vertically on y = 0 and aligned about x = 0 (Left: starting at
+    // 0, Center: centred, Right: ending at 0). Appends to `out` (reuse it to avoid allocating).
+    void Layout(std::string_view text, TextAlignment alignment, std::vector<GlyphQuad>& out) const;
+    // The width in layout units of the widest line.
+    float MeasureWidth(std::string_view text) const;
+
+private:
+    struct Baked;  // the rasteriser's per-character data
+    std::vector<Baked> m_Chars;
+    std::vector<uint8_t> m_Atlas;
+    int m_AtlasSize = 0;
+    float m_PixelHeight = 64;
+    float m_Ascent = 0.8f;  // layout units above the baseline
+    bool m_Loaded = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,80 @@
+#include "engine/render/Image.h"
+
+#include "engine/log/Log.h"
+
+#include <cstdlib>
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace Engine {
+
+bool LoadPng(const std::string& path, Image& out, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        const char* reason = stbi_failure_reason();
+        error = "could not read \"" + path + "\": " + (reason ? reason : "unknown error");
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+bool WritePng(const std::string& path, const Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        Log::Error(fmt::format("The screenshot \"{}\" was not written: the image is empty.", path));
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+        Log::Error(fmt::format("The screenshot \"{}\" could not be written.", path));
+        return false;
+    }
+    return true;
+}
+
+ImageDifference CompareImages(const Image& a, const Image& b, int channelThreshold) {
+    ImageDifference d;
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) {
+        d.meanAbsolute = 255;
+        d.differingFraction = 1;
+        return d;
+    }
+    d.sameSize = true;
+    const size_t count = static_cast<size_t>(a.width) * a.height;
+    if (count == 0) return d;
+    uint64_t total = 0, differing = 0;
+    for (size_t i = 0; i < count; ++i) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int diff = std::abs(static_cast<int>(a.pixels[i * 4 + c]) - static_cast<int>(b.pixels[i * 4 + c]));
+            total += static_cast<uint64_t>(diff);
+            worst = diff > worst ? diff : worst;
+        }
+        differing += worst > channelThreshold;
+    }
+    d.meanAbsolute = static_cast<double>(total) / static_cast<double>(count * 3);
+    d.differingFraction = static_cast<double>(differing) / static_cast<double>(count);
+    return d;
+}
+
+}  // namespace Engine
