@@ -1,6 +1,8 @@
 #include "engine/app/Application.h"
 
 #include "engine/animation/AnimationTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Screen.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/services/Haptics.h"
@@ -11,6 +13,8 @@
 #include <GLES3/gl3.h>
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -25,6 +29,8 @@ std::string UsageText() {
            "  --data-dir DIR    where stored settings and the log are kept\n"
            "  --assets DIR      the assets folder\n"
            "  --autoplay        let the autopilot play\n"
+           "  --screenshot FILE write the last frame as a PNG (offscreen when there is no display)\n"
+           "  --bench           print CPU milliseconds per frame: update, physics and render\n"
            "  --help            show this text\n";
 }
 
@@ -62,6 +68,10 @@ bool ParseArguments(const std::vector<std::string>& args, ApplicationOptions& op
             if (!value(options.dataDirectory)) return false;
         } else if (a == "--assets") {
             if (!value(options.assetsDirectory)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(options.screenshot)) return false;
+        } else if (a == "--bench") {
+            options.bench = true;
         } else {
             error = "unknown argument '" + a + "'";
             return false;
@@ -77,6 +87,7 @@ void RegisterEngineTypes() {
     RegisterTweenTypes();
     RegisterAnimationTypes();
     RegisterAudioTypes();
+    RegisterRenderTypes();
 }
 
 Application::Application(ApplicationOptions options) : m_Options(std::move(options)) {}
@@ -149,19 +160,33 @@ bool Application::Start() {
         first = m_Scenes->BuildList().front();
     }
     if (!m_Scenes->LoadSceneNow(first)) return false;
+    if (!m_Options.screenshot.empty() && m_Options.headless) {
+        Log::Error("--screenshot needs drawing; it can't be combined with --headless.");
+        return false;
+    }
     if (!m_Options.headless && !OpenWindow()) {
+        if (!m_Options.screenshot.empty()) {
+            Log::Error("No window could be opened, so no screenshot can be taken.");
+            return false;
+        }
         Log::Warning("No window could be opened; running headless.");
         m_Options.headless = true;
     }
+    m_World->SetMeasureCosts(m_Options.bench);
     return true;
 }
 
 bool Application::OpenWindow() {
+    // A screenshot wanted without a display renders offscreen.
+    if (!m_Options.screenshot.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // nobody is listening either
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* window = SDL_CreateWindow("Sarvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+    SDL_Window* window = SDL_CreateWindow("Sarvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_Options.width, m_Options.height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return false;
     SDL_GLContext context = SDL_GL_CreateContext(window);
@@ -172,58 +197,116 @@ bool Application::OpenWindow() {
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive vsync is refused on some drivers
     m_Window = window;
     m_GlContext = context;
+    m_Renderer = std::make_unique<Renderer>();
+    if (!m_Renderer->Initialize()) {
+        m_Renderer.reset();
+        CloseWindow();
+        return false;
+    }
     return true;
 }
 
 void Application::CloseWindow() {
+    m_Renderer.reset();  // its GL objects go while the context exists
     if (m_GlContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_GlContext));
     if (m_Window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_Window));
     if (m_Window) SDL_Quit();
     m_GlContext = m_Window = nullptr;
 }
 
+namespace {
+struct NullPointerSink final : IPointerSink {
+    void PointerDown(const Vector2&, int) override {}
+    void PointerMove(const Vector2&, int) override {}
+    void PointerUp(const Vector2&, int) override {}
+    void BackKey() override {}
+};
+}  // namespace
+
 bool Application::PumpEvents() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) return false;
+    static NullPointerSink nothing;
+    auto* window = static_cast<SDL_Window*>(m_Window);
+    SDL_GetWindowSize(window, &m_WindowState.windowWidth, &m_WindowState.windowHeight);
+    SDL_GL_GetDrawableSize(window, &m_WindowState.drawableWidth, &m_WindowState.drawableHeight);
+    bool wasFocused = m_WindowState.focused;
+    m_Input.PumpAll(m_PointerSink ? *m_PointerSink : nothing, m_WindowState);
+    if (m_WindowState.toggleFullscreen) {
+        m_WindowState.toggleFullscreen = false;
+        m_Fullscreen = !m_Fullscreen;
+        SDL_SetWindowFullscreen(window, m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
-    return true;
+    if (wasFocused != m_WindowState.focused) {
+        if (m_Audio) m_Audio->SetDevicePaused(!m_WindowState.focused);
+        // Going to the background is when a phone may end the process: make the settings file whole.
+        if (!m_WindowState.focused && m_Settings) m_Settings->Checkpoint();
+    }
+    return !m_WindowState.quit;
+}
+
+void Application::RenderFrame(bool lastFrame) {
+    auto* window = static_cast<SDL_Window*>(m_Window);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);  // asked again every frame: the window may have been resized
+    Screen::SetSize(w, h);
+    double start = Time::ThreadCpuSeconds();
+    m_Renderer->Render(*m_World, w, h);
+    m_RenderSeconds += Time::ThreadCpuSeconds() - start;
+    if (lastFrame && !m_Options.screenshot.empty()) {
+        if (m_Renderer->WriteScreenshot(m_Options.screenshot)) Log::Information("Screenshot written to " + m_Options.screenshot);
+        else Log::Error("The screenshot could not be written to " + m_Options.screenshot);
+    }
+    SDL_GL_SwapWindow(window);
+}
+
+void Application::PrintBench() const {
+    if (!m_Options.bench || m_FramesRun == 0) return;
+    double n = static_cast<double>(m_FramesRun);
+    double physics = m_PhysicsSeconds * 1000.0 / n;
+    double update = m_UpdateSeconds * 1000.0 / n - physics;
+    std::printf("bench: frames=%ld update_ms=%.3f physics_ms=%.3f render_ms=%.3f\n", m_FramesRun, update, physics,
+                m_RenderSeconds * 1000.0 / n);
 }
 
 int Application::Run() {
     using Clock = std::chrono::steady_clock;
     // Headless without a frame limit plays ten seconds of game time.
     long limit = m_Options.frames.value_or(m_Options.headless ? 600 : -1);
+    // Headless runs and screenshots step a fixed 1/60 s, so they come out the same every time.
+    bool fixedStep = m_Options.headless || !m_Options.screenshot.empty();
     auto last = Clock::now();
     while (limit < 0 || m_FramesRun < limit) {
+        if (!m_Options.headless && !PumpEvents()) break;
+        if (!m_WindowState.focused) {
+            // In the background: no game time passes; wait for the window to come back.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            continue;
+        }
         double delta;
-        if (m_Options.headless) {
+        if (fixedStep) {
             int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
             delta = 1.0 / fps;
         } else {
-            if (!PumpEvents()) break;
             auto now = Clock::now();
             delta = std::chrono::duration<double>(now - last).count();
             last = now;
         }
         if (BeforeFrame) BeforeFrame();
         m_World->Frame(delta);
+        m_UpdateSeconds += m_World->LastFrameCpuSeconds();
+        m_PhysicsSeconds += m_World->LastPhysicsCpuSeconds();
         Haptics::Update(static_cast<float>(delta));
         ++m_FramesRun;
         if (!m_Options.headless) {
-            int w = 0, h = 0;
-            SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_Window), &w, &h);
-            glViewport(0, 0, w, h);
-            glClearColor(0.53f, 0.75f, 0.93f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+            RenderFrame(limit >= 0 && m_FramesRun == limit);
             int fps = Time::TargetFrameRate();
-            if (fps > 0) {
+            if (fps > 0 && !fixedStep) {
                 auto frameEnd = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
                 std::this_thread::sleep_until(frameEnd);
             }
         }
     }
+    PrintBench();
     return 0;
 }
 

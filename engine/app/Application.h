@@ -5,8 +5,10 @@
 // Headless runs are deterministic: every frame advances the virtual clock by exactly 1/60 s
 // (or 1/targetFrameRate), and nothing is drawn.
 #include "engine/assets/AssetStore.h"
+#include "engine/app/InputPump.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2DComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -30,6 +32,9 @@ struct ApplicationOptions {
     std::string dataDirectory;    // where stored settings and the log go
     std::string assetsDirectory;  // the assets folder
     bool autoplay = false;
+    std::string screenshot;       // write the last frame here as a PNG (renders offscreen without a display)
+    bool bench = false;           // print CPU milliseconds per frame: update, physics, render
+    int width = 540, height = 960;  // the window's size in points
 };
 
 // Registers every engine type scene files may name (idempotent).
@@ -57,11 +62,16 @@ public:
 
     // Called once per frame before the world's frame (input, autopilot).
     std::function<void()> BeforeFrame;
+    // Where pointer input and the back key go (the UI's event system); not owned.
+    void SetPointerSink(IPointerSink* sink) { m_PointerSink = sink; }
+    bool IsHeadless() const { return m_Options.headless; }
 
 private:
     bool OpenWindow();
     void CloseWindow();
     bool PumpEvents();
+    void RenderFrame(bool lastFrame);
+    void PrintBench() const;
 
     ApplicationOptions m_Options;
     std::unique_ptr<StoredSettings> m_Settings;
@@ -75,9 +85,15 @@ private:
     std::unique_ptr<AssetStore> m_Assets;
     std::unique_ptr<SceneManager> m_Scenes;
     std::unique_ptr<FileSink> m_LogFile;
+    std::unique_ptr<Renderer> m_Renderer;
+    InputPump m_Input;
+    WindowState m_WindowState;
+    IPointerSink* m_PointerSink = nullptr;
     void* m_Window = nullptr;
     void* m_GlContext = nullptr;
     long m_FramesRun = 0;
+    bool m_Fullscreen = false;
+    double m_UpdateSeconds = 0, m_PhysicsSeconds = 0, m_RenderSeconds = 0;
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace Engine {
 
@@ -35,5 +36,11 @@ void Time::SetTargetFrameRate(int fps) { Current().targetFrameRate = fps; }
 float Time::MaximumDeltaTime() { return Current().maximumDeltaTime; }
 void Time::SetMaximumDeltaTime(float seconds) { Current().maximumDeltaTime = std::max(seconds, 0.0001f); }
 bool Time::InFixedStep() { return Current().inFixedStep; }
+
+double Time::ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 }  // namespace Engine

@@ -47,6 +47,8 @@ public:
     static bool InFixedStep();
 
     static Clock& Current();
+    // CPU time used by the calling thread, in seconds (for cost measurements, never for game time).
+    static double ThreadCpuSeconds();
 };
 
 }  // namespace Engine

@@ -176,6 +176,7 @@ void World::RunPendingStarts() {
 void World::Frame(double realDeltaSeconds) {
     World* previous = g_Current;
     g_Current = this;
+    const double frameStart = m_MeasureCosts ? Time::ThreadCpuSeconds() : 0;
     Clock& c = m_Clock;
     if (realDeltaSeconds < 0) realDeltaSeconds = 0;
     c.frameCount++;
@@ -192,6 +193,7 @@ void World::Frame(double realDeltaSeconds) {
     // Fixed steps catch up with game time. The small tolerance keeps 0.02-second steps from
     // slipping a frame through rounding.
     const double step = c.fixedDeltaTime;
+    const double physicsStart = m_MeasureCosts ? Time::ThreadCpuSeconds() : 0;
     while (c.fixedTime + step <= c.time + 1e-9) {
         c.fixedTime += step;
         c.inFixedStep = true;
@@ -201,6 +203,7 @@ void World::Frame(double realDeltaSeconds) {
         c.inFixedStep = false;
         m_Routines.ResumeStep();
     }
+    if (m_MeasureCosts) m_LastPhysicsCpu = Time::ThreadCpuSeconds() - physicsStart;
 
     RunHook(1, [](Component& k) { k.OnFrame(); });
     m_Routines.ResumeFrame();
@@ -213,6 +216,7 @@ void World::Frame(double realDeltaSeconds) {
     for (auto& [order, system] : m_Systems) system->OnEndOfFrame();
     FlushDestroyed();
     CompactHooks();
+    if (m_MeasureCosts) m_LastFrameCpu = Time::ThreadCpuSeconds() - frameStart;
     g_Current = previous ? previous : this;
 }
 

@@ -121,6 +121,11 @@ public:
 
     // One frame with this real time step (seconds).
     void Frame(double realDeltaSeconds);
+    // With cost measuring on, each frame records the CPU seconds (this thread) spent in the physics
+    // steps and in the whole frame; off by default (it reads the CPU clock a few times a frame).
+    void SetMeasureCosts(bool measure) { m_MeasureCosts = measure; }
+    double LastPhysicsCpuSeconds() const { return m_LastPhysicsCpu; }
+    double LastFrameCpuSeconds() const { return m_LastFrameCpu; }
     // `count` frames of `step` seconds each (the virtual clock).
     void RunFrames(int count, double step = 1.0 / 60.0);
 
@@ -163,6 +168,8 @@ private:
     std::vector<std::pair<int, IWorldSystem*>> m_Systems;
     int m_Iterating = 0;
     bool m_Unloading = false;
+    bool m_MeasureCosts = false;
+    double m_LastPhysicsCpu = 0, m_LastFrameCpu = 0;
 };
 
 }  // namespace Engine
