@@ -61,7 +61,7 @@ public:
     Events::CustomEvent<> OnBendForward;
 
     Engine::Ref<Engine::VirtualCamera> m_PlayerCamera;  // public: the ending animates its lens
-    Engine::Ref<FeverMode> FeverModeRef;                // the spec's public field `FeverMode`
+    Engine::Ref<FeverMode> FeverModeRef;                // stored as the public field "FeverMode"
 
     static void RegisterFields(Engine::FieldList<PlayerController>& f);
 
