@@ -14,8 +14,9 @@
 //   a listener that removes itself, or any entry at or above the current index, does not disturb
 //   the rest of the walk. Entries removed below the current index, or a list cleared, shorten the
 //   walk: an index that is no longer valid is skipped. Raising allocates nothing.
-// - Each entry is kept alive by the walk while it is being called, so a listener may remove
-//   itself and still throw (its exception is logged with its name).
+// - Each entry is kept alive while it is being called, so a listener may remove itself and still
+//   throw (its exception is logged with its name): entries removed during a raise are retired and
+//   released when the outermost raise of this event ends.
 // - With SystemSettings::m_CatchExceptions each call is guarded: what a listener throws is logged
 //   and the walk goes on; without it the exception leaves the raise and older entries are not called.
 #include "framework/events/ActionNotSupportedException.h"
@@ -54,7 +55,11 @@ public:
     void AddListener(BaseAction& action) override { action.AddToEvent(*this); }
     void RemoveListener(BaseAction& action) override { action.RemoveFromEvent(*this); }
     void RemoveAllListeners() override {
-        if (m_ActionList) m_ActionList->clear();
+        if (!m_ActionList) return;
+        if (m_Raising > 0) {
+            for (Entry& entry : *m_ActionList) m_Retired.push_back(std::move(entry.reference));
+        }
+        m_ActionList->clear();
     }
 
     // Added virtual operations in their fixed slot order.
@@ -70,13 +75,16 @@ public:
             m_ActionList.emplace();
             m_ActionList->reserve(static_cast<size_t>(SystemSettings::InitialEventSize()));
         }
-        m_ActionList->push_back(std::move(reference));
+        const TAction& action = reference->Action();
+        m_ActionList->push_back(Entry{std::move(reference), &action, action.DirectInvoker(), action.Raw().Bound()});
     }
     // Removes every entry equal to the reference.
     void RemoveListener(const Reference& reference) {
         if (!m_ActionList) return;
         for (size_t i = m_ActionList->size(); i-- > 0;) {
-            if ((*m_ActionList)[i]->Equals(&reference)) m_ActionList->erase(m_ActionList->begin() + i);
+            if (!(*m_ActionList)[i].reference->Equals(&reference)) continue;
+            if (m_Raising > 0) m_Retired.push_back(std::move((*m_ActionList)[i].reference));
+            m_ActionList->erase(m_ActionList->begin() + i);
         }
     }
     // An action object of this signature as the reference (this overload also settles the choice
@@ -117,13 +125,8 @@ public:
 
     // The raising walk (see the contract above).
     void InvokeEvents(const TArgs& args) {
-        if (!m_ActionList) return;
-        for (size_t i = m_ActionList->size(); i-- > 0;) {
-            if (i >= m_ActionList->size()) continue;
-            ReferencePtr entry = (*m_ActionList)[i];  // kept alive across the call
-            if (entry->Action().IsEmpty()) continue;
-            InvokeEvent(*entry, args);
-        }
+        Walk([this, &args](const Reference& entry, const TAction&, typename TAction::Direct,
+                           const Callable::BoundMethod&) { InvokeEvent(entry, args); });
     }
 
     // Logs a listener's exception at error level, with the listener's target as context when it
@@ -144,13 +147,14 @@ public:
     size_t ListenerCount() const { return m_ActionList ? m_ActionList->size() : 0; }
     size_t ActionListCapacity() const { return m_ActionList ? m_ActionList->capacity() : 0; }
     const Reference* ListenerAt(size_t index) const {
-        return m_ActionList && index < m_ActionList->size() ? (*m_ActionList)[index].get() : nullptr;
+        return m_ActionList && index < m_ActionList->size() ? (*m_ActionList)[index].reference.get() : nullptr;
     }
 
 protected:
-    // Calls one entry with the guard the settings ask for.
+    // Calls one entry with the guard the settings ask for. Always inlined: it is the per-listener
+    // step of every raise, and a call of its own costs as much as the listener's.
     template <class Call>
-    void Guarded(const Reference& entry, const TArgs& args, const Call& call) {
+    [[gnu::always_inline]] void Guarded(const Reference& entry, const TArgs& args, const Call& call) {
         if (!SystemSettings::m_CatchExceptions) {
             call();
             return;
@@ -164,9 +168,56 @@ protected:
         }
     }
 
-    std::optional<std::vector<ReferencePtr>> m_ActionList;
+    // The raising walk: invokeOne(reference, action, direct, bound) calls one listener, with
+    // `action` its Action() and, when that callable can be called directly, its typed invoker and
+    // bound method (else null). CustomEvent calls it with its own (final) InvokeEvent, so a raise
+    // makes no virtual call per listener and, for the common listener, reads only the list.
+    // `bound` lies in the list, which the listener may grow: it is read before the listener runs
+    // (the direct invoker does so) and not after.
+    template <class InvokeOne>
+    void Walk(const InvokeOne& invokeOne) {
+        if (!m_ActionList) return;
+        const RaiseScope raising(*this);
+        for (size_t i = m_ActionList->size(); i-- > 0;) {
+            if (i >= m_ActionList->size()) continue;
+            // Read out before the call, which may grow the list. The entry is not copied (no
+            // reference count per call): one removed during the raise is retired until it ends.
+            const Entry& entry = (*m_ActionList)[i];
+            const Reference& reference = *entry.reference;
+            const TAction& action = *entry.action;
+            const typename TAction::Direct direct = entry.direct;
+            if (direct == nullptr && action.IsEmpty()) continue;
+            invokeOne(reference, action, direct, entry.bound);
+        }
+    }
+
+    // An entry with what a raise reads of it, taken when it is added (an entry's callable never
+    // changes): its Action(), and that callable's direct invoker and bound method, kept here so
+    // that raising reads the list and not each entry's own object.
+    struct Entry {
+        ReferencePtr reference;
+        const TAction* action;
+        typename TAction::Direct direct;
+        Callable::BoundMethod bound;
+    };
+    std::optional<std::vector<Entry>> m_ActionList;
 
 private:
+    // Counts the raises in progress (they nest); the last one to end releases the retired entries.
+    struct RaiseScope {
+        explicit RaiseScope(BaseCustomEvent& event) : m_Event(event) { ++m_Event.m_Raising; }
+        ~RaiseScope() {
+            if (--m_Event.m_Raising == 0 && !m_Event.m_Retired.empty()) m_Event.m_Retired.clear();
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+        BaseCustomEvent& m_Event;
+    };
+
+    // Entries removed while a raise is in progress, kept alive until it ends.
+    std::vector<ReferencePtr> m_Retired;
+    int m_Raising = 0;
+
     void Write(const Reference& entry, const std::string& argumentsClause, const std::exception* exception) const {
         const Callable& inner = entry.InternalAction();
         const Callable& shown = inner.IsEmpty() ? entry.Action().Raw() : inner;

@@ -12,7 +12,9 @@
 // - Signature() tells the parameter types; TypedCallable<Ts...>::Cast applies the parameter rule
 //   of ParameterType.h to view a callable as another signature.
 // - Calling goes through one plain function pointer with an array of argument addresses; nothing
-//   is allocated by a call.
+//   is allocated by a call. A bound method also keeps a typed invoker taking its own parameter
+//   types directly, which TypedCallable uses when the signature is exactly the method's (the
+//   common case, and the cheapest call: no argument array).
 #include "framework/events/ParameterType.h"
 
 #include "engine/core/Exceptions.h"
@@ -34,6 +36,8 @@
 namespace Tovik::Framework::GenericEventSystem {
 
 class Callable {
+    static constexpr size_t kMethodBytes = 2 * sizeof(void*) + sizeof(void*);
+
 public:
     // Calls the method with args[i] the address of argument i (see ParameterType.h).
     using Invoker = void (*)(const Callable& self, void* const* args);
@@ -81,7 +85,21 @@ public:
         if (m_Invoker) m_Invoker(*this, args);
     }
     // The object the invoker works on: the target as the method's class, or a made callable's owner.
-    void* Object() const { return m_Object; }
+    void* Object() const { return m_Bound.object; }
+
+    // What a call of the bound method reads: the object and the member-function pointer. Small
+    // and self-contained, so a listener list can keep a copy beside each entry.
+    struct BoundMethod {
+        void* object = nullptr;
+        unsigned char method[kMethodBytes] = {};
+    };
+    const BoundMethod& Bound() const { return m_Bound; }
+    // The typed invoker of a bound method, void(*)(const BoundMethod&, const P&...) for its own
+    // parameters P, stored untyped; null for a made callable and when empty. Only a caller that
+    // knows the exact P may cast it back (TypedCallable does, by comparing Signature()). It reads
+    // the BoundMethod before the method runs.
+    using UntypedFunction = void (*)();
+    UntypedFunction DirectInvoker() const { return m_Direct; }
 
     // Reads argument P back from its erased entry.
     template <class P>
@@ -94,8 +112,6 @@ public:
     }
 
 private:
-    static constexpr size_t kMethodBytes = 2 * sizeof(void*) + sizeof(void*);
-
     template <class Obj, class C, class M, class... P>
     void Bind(Obj* target, M method, std::string_view name) {
         static_assert(sizeof(M) <= kMethodBytes, "member function pointer larger than expected");
@@ -115,33 +131,41 @@ private:
             m_TargetType = &typeid(Plain);
         }
         using Class = std::conditional_t<std::is_const_v<Obj>, const C, C>;
-        m_Object = const_cast<void*>(static_cast<const void*>(static_cast<Class*>(target)));
+        m_Bound.object = const_cast<void*>(static_cast<const void*>(static_cast<Class*>(target)));
         m_MethodType = &typeid(M);
-        std::memcpy(m_Method, &method, sizeof(M));
+        std::memcpy(m_Bound.method, &method, sizeof(M));
         m_MethodName = std::string(name);
         m_Signature = &kSignature<P...>;
         m_Invoker = &InvokeMethod<Class, M, P...>;
+        m_Direct = reinterpret_cast<UntypedFunction>(&InvokeDirect<Class, M, P...>);
+    }
+
+    template <class Class, class M, class... P>
+    static void InvokeDirect(const BoundMethod& bound, const P&... args) {
+        M method;
+        std::memcpy(&method, bound.method, sizeof(M));
+        (static_cast<Class*>(bound.object)->*method)(const_cast<P&>(args)...);
     }
 
     template <class Class, class M, class... P>
     static void InvokeMethod(const Callable& self, void* const* args) {
         M method;
-        std::memcpy(&method, self.m_Method, sizeof(M));
-        Class* object = static_cast<Class*>(self.m_Object);
+        std::memcpy(&method, self.m_Bound.method, sizeof(M));
+        Class* object = static_cast<Class*>(self.m_Bound.object);
         [&]<size_t... I>(std::index_sequence<I...>) {
             (object->*method)(ReadArgument<P>(args[I])...);
         }(std::index_sequence_for<P...>{});
     }
 
     const void* m_Identity = nullptr;
-    void* m_Object = nullptr;
     const std::type_info* m_TargetType = nullptr;
     const Engine::Object* m_TargetObject = nullptr;
     const std::type_info* m_MethodType = nullptr;
-    alignas(alignof(std::max_align_t)) unsigned char m_Method[kMethodBytes] = {};
+    BoundMethod m_Bound;
     std::string m_MethodName;
     const SignatureInfo* m_Signature = nullptr;
     Invoker m_Invoker = nullptr;
+    UntypedFunction m_Direct = nullptr;
 };
 
 }  // namespace Tovik::Framework::GenericEventSystem

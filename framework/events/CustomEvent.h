@@ -39,12 +39,14 @@ public:
     CustomEvent(const CustomEvent&) = delete;
     CustomEvent& operator=(const CustomEvent&) = delete;
 
-    // Raises the event: packs the values and calls every listener, newest first.
+    // Raises the event: packs the values and calls every listener, newest first. It walks the
+    // list as InvokeEvents does and calls each listener as this class's (final) InvokeEvent does,
+    // without a virtual call, and directly when the listener's method takes exactly (Ts...).
     void Invoke(Ts... values) {
         if constexpr (kArity == 0) {
-            this->InvokeEvents(Args{});
+            Raise(Args{});
         } else {
-            this->InvokeEvents(Args{std::forward<Ts>(values)...});
+            Raise(Args{std::forward<Ts>(values)...});
         }
     }
 
@@ -61,9 +63,7 @@ public:
         return std::make_shared<CustomAction<Ts...>>(action);
     }
 
-    void InvokeEvent(const Reference& entry, const Args& args) override {
-        this->Guarded(entry, args, [&] { args.Apply(entry.Action()); });
-    }
+    void InvokeEvent(const Reference& entry, const Args& args) final { Call(entry, entry.Action(), args); }
 
 // Counts 0 .. 6 are overridden for every arity; a count above the event's own refuses exactly as
 // BaseEvent does.
@@ -80,6 +80,21 @@ public:
 #undef SARVO_EVENT_OVERRIDE
 
 private:
+    void Raise(const Args& args) {
+        this->Walk([this, &args](const Reference& entry, const CallableType& action,
+                                 typename CallableType::Direct direct,
+                                 const Callable::BoundMethod& bound) __attribute__((always_inline)) {
+            if (direct == nullptr) {
+                Call(entry, action, args);
+                return;
+            }
+            this->Guarded(entry, args, [&] { args.Apply([&](auto&&... values) { direct(bound, values...); }); });
+        });
+    }
+    [[gnu::always_inline]] void Call(const Reference& entry, const CallableType& action, const Args& args) {
+        this->Guarded(entry, args, [&] { args.Apply(action); });
+    }
+
     template <int K>
     void Add(BaseAction& action) {
         if constexpr (K == kArity) {

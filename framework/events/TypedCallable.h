@@ -1,8 +1,9 @@
 #pragma once
 // TypedCallable<Ts...>: a Callable viewed as the signature (Ts...), the callable type of events and
 // actions. It keeps the original Callable (so equality and names are the bound method's) plus, per
-// parameter, the address conversion its cast needs. Calling it builds the erased argument array on
-// the stack and allocates nothing; calling an empty one does nothing.
+// parameter, the address conversion its cast needs. When the bound method takes exactly (Ts...),
+// calling it goes straight to the method's typed invoker; otherwise it builds the erased argument
+// array on the stack. Neither allocates; calling an empty one does nothing.
 #include "framework/events/Callable.h"
 #include "framework/events/TypeName.h"
 
@@ -48,6 +49,10 @@ public:
         }
         out.m_Callable = raw;
         out.m_Adaptors = adaptors;
+        // The method takes exactly (Ts...): it can be called with the values themselves.
+        out.m_Direct = !raw.IsEmpty() && raw.Signature() == &Signature()
+                           ? reinterpret_cast<Direct>(raw.DirectInvoker())
+                           : nullptr;
         return true;
     }
     static std::optional<TypedCallable> Cast(const Callable& raw) {
@@ -63,13 +68,23 @@ public:
     }
 
     const Callable& Raw() const { return m_Callable; }
+
+    // The bound method's typed invoker when its parameters are exactly (Ts...), else null (a cast
+    // that converts, a made callable, the empty one). Direct(Raw().Bound(), args...) is the call.
+    using Direct = void (*)(const Callable::BoundMethod&, const Ts&...);
+    Direct DirectInvoker() const { return m_Direct; }
     bool IsEmpty() const { return m_Callable.IsEmpty(); }
     explicit operator bool() const { return !IsEmpty(); }
 
     void operator()(const Ts&... args) const {
+        if (m_Direct != nullptr) {
+            m_Direct(m_Callable.Bound(), args...);
+            return;
+        }
         if (m_Callable.IsEmpty()) return;
-        void* erased[kCount + 1] = {};
-        [[maybe_unused]] void* slots[kCount + 1] = {};
+        void* erased[kCount + 1];  // entries 0 .. kCount - 1 are written below
+        erased[kCount] = nullptr;
+        [[maybe_unused]] void* slots[kCount + 1];
         size_t i = 0;
         ((Erase<Ts>(args, m_Adaptors[i], slots[i], erased[i]), ++i), ...);
         m_Callable.InvokeErased(erased);
@@ -88,14 +103,18 @@ private:
             void* object = const_cast<void*>(static_cast<const void*>(arg));
             slot = adaptor.fromObject ? adaptor.Apply(object) : object;
             entry = &slot;
-        } else {
+        } else if constexpr (std::is_class_v<std::remove_cvref_t<T>>) {
             void* value = const_cast<void*>(static_cast<const void*>(std::addressof(arg)));
             entry = adaptor.fromObject ? adaptor.Apply(value) : value;
+        } else {
+            // Not a class: the parameter rule never converts it (no adaptor to test per call).
+            entry = const_cast<void*>(static_cast<const void*>(std::addressof(arg)));
         }
     }
 
     Callable m_Callable;
     std::array<ArgumentAdaptor, kCount> m_Adaptors{};
+    Direct m_Direct = nullptr;
 };
 
 // The callable of a method, its signature taken from the method: MakeCallable(SARVO_METHOD(this, Foo::Bar)).

@@ -1,5 +1,7 @@
 #include "game/environment/Zone.h"
 
+#include "game/environment/LimboBar.h"
+
 #include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -126,6 +128,7 @@ void RegisterZoneTypes() {
     TypeRegistry::Register<Zone, Engine::Component>(ns + "Zone");
     TypeRegistry::Register<ZonePlayerActions, Engine::Component>(ns + "ZonePlayerActions");
     TypeRegistry::Register<ZoneFeverCollider, Engine::Component>(ns + "ZoneFeverCollider");
+    RegisterLimboBarTypes();
 }
 
 }  // namespace Tovik::Sarvo::Environment
