@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UITypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/services/Haptics.h"
@@ -88,7 +89,20 @@ void RegisterEngineTypes() {
     RegisterAnimationTypes();
     RegisterAudioTypes();
     RegisterRenderTypes();
+    RegisterUITypes();
 }
+
+namespace {
+// The pointer stream into the UI's event system (the UI layer sits below the app).
+struct UIPointerSink final : IPointerSink {
+    explicit UIPointerSink(UIEventSystem& ui) : events(ui) {}
+    void PointerDown(const Vector2& p, int id) override { events.PointerDown(p, id); }
+    void PointerMove(const Vector2& p, int id) override { events.PointerMove(p, id); }
+    void PointerUp(const Vector2& p, int id) override { events.PointerUp(p, id); }
+    void BackKey() override { events.BackKey(); }
+    UIEventSystem& events;
+};
+}  // namespace
 
 Application::Application(ApplicationOptions options) : m_Options(std::move(options)) {}
 
@@ -102,6 +116,8 @@ Application::~Application() {
         m_World->UnloadActiveScene();
     }
     m_Tweens.reset();
+    m_UIPointer.reset();
+    m_UIEvents.reset();
     m_Audio.reset();  // before SDL goes (CloseWindow)
     m_Physics2D.reset();
     m_Physics.reset();
@@ -133,6 +149,10 @@ bool Application::Start() {
     m_Physics = std::make_unique<PhysicsSystem>(*m_World);
     m_Physics2D = std::make_unique<Physics2DSystem>(*m_World);
     m_Tweens = std::make_unique<TweenWorldSystem>(*m_World);
+    m_UIEvents = std::make_unique<UIEventSystem>(*m_World);
+    m_UIEvents->SetScreenSize(m_Options.width, m_Options.height);
+    m_UIPointer = std::make_unique<UIPointerSink>(*m_UIEvents);
+    m_PointerSink = m_UIPointer.get();
     AudioSystemOptions audio;
     audio.openDevice = !m_Options.headless;  // headless runs are silent and never touch a device
     m_Audio = std::make_unique<AudioSystem>(*m_World, audio);
@@ -198,8 +218,8 @@ bool Application::OpenWindow() {
     m_Window = window;
     m_GlContext = context;
     m_Renderer = std::make_unique<Renderer>();
-    if (!m_Renderer->Initialize()) {
-        m_Renderer.reset();
+    m_UIRenderer = std::make_unique<UIRenderer>();
+    if (!m_Renderer->Initialize() || !m_UIRenderer->Initialize()) {
         CloseWindow();
         return false;
     }
@@ -207,7 +227,8 @@ bool Application::OpenWindow() {
 }
 
 void Application::CloseWindow() {
-    m_Renderer.reset();  // its GL objects go while the context exists
+    m_UIRenderer.reset();  // their GL objects go while the context exists
+    m_Renderer.reset();
     if (m_GlContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_GlContext));
     if (m_Window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_Window));
     if (m_Window) SDL_Quit();
@@ -247,9 +268,10 @@ void Application::RenderFrame(bool lastFrame) {
     auto* window = static_cast<SDL_Window*>(m_Window);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);  // asked again every frame: the window may have been resized
-    Screen::SetSize(w, h);
+    m_UIEvents->SetScreenSize(w, h);
     double start = Time::ThreadCpuSeconds();
     m_Renderer->Render(*m_World, w, h);
+    m_UIRenderer->Render(*m_World, w, h);
     m_RenderSeconds += Time::ThreadCpuSeconds() - start;
     if (lastFrame && !m_Options.screenshot.empty()) {
         if (m_Renderer->WriteScreenshot(m_Options.screenshot)) Log::Information("Screenshot written to " + m_Options.screenshot);

@@ -9,6 +9,8 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2DComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -62,8 +64,9 @@ public:
 
     // Called once per frame before the world's frame (input, autopilot).
     std::function<void()> BeforeFrame;
-    // Where pointer input and the back key go (the UI's event system); not owned.
+    // Where pointer input and the back key go; the UI's event system unless set otherwise. Not owned.
     void SetPointerSink(IPointerSink* sink) { m_PointerSink = sink; }
+    UIEventSystem& UIEvents() { return *m_UIEvents; }
     bool IsHeadless() const { return m_Options.headless; }
 
 private:
@@ -86,6 +89,9 @@ private:
     std::unique_ptr<SceneManager> m_Scenes;
     std::unique_ptr<FileSink> m_LogFile;
     std::unique_ptr<Renderer> m_Renderer;
+    std::unique_ptr<UIRenderer> m_UIRenderer;
+    std::unique_ptr<UIEventSystem> m_UIEvents;
+    std::unique_ptr<IPointerSink> m_UIPointer;  // feeds the pointer stream to m_UIEvents
     InputPump m_Input;
     WindowState m_WindowState;
     IPointerSink* m_PointerSink = nullptr;
