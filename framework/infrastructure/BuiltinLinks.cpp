@@ -15,6 +15,14 @@ void RegisterBuiltinLinkTypes() {
     TypeRegistry::Register<SceneObjectLink, Engine::Component>(ns + "SceneObjectLink");
     TypeRegistry::Register<TransformFieldLink, Engine::Component>(ns + "TransformFieldLink");
     TypeRegistry::Register<TransformLink, Engine::Component>(ns + "TransformLink");
+    TypeRegistry::Register<CameraAssetLink, Engine::DataAsset>(ns + "CameraAssetLink");
+    TypeRegistry::Register<MeshRendererAssetLink, Engine::DataAsset>(ns + "MeshRendererAssetLink");
+    TypeRegistry::Register<Rigidbody2DAssetLink, Engine::DataAsset>(ns + "Rigidbody2DAssetLink");
+    TypeRegistry::Register<TextAssetLink, Engine::DataAsset>(ns + "TextAssetLink");
+    TypeRegistry::Register<CameraLink, Engine::Component>(ns + "CameraLink");
+    TypeRegistry::Register<MeshRendererLink, Engine::Component>(ns + "MeshRendererLink");
+    TypeRegistry::Register<Rigidbody2DLink, Engine::Component>(ns + "Rigidbody2DLink");
+    TypeRegistry::Register<TextLink, Engine::Component>(ns + "TextLink");
 }
 
 }  // namespace Tovik::Framework::ComponentAssetLinking::Builtins

@@ -1,10 +1,13 @@
 #pragma once
 // The ready-made link pairs. Each component link stores its object (except TransformLink, which
 // links its own transform) and, as its last field, `m_Asset`, the matching asset link.
-// Pairs for cameras, mesh renderers, 2D bodies, sliders and text labels join these as those engine
-// types arrive.
+// The slider pair joins these when the UI has a slider.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics2DComponents.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UIText.h"
 #include "framework/infrastructure/ObjectLinks.h"
 
 namespace Tovik::Framework::ComponentAssetLinking::Builtins {
@@ -12,6 +15,10 @@ namespace Tovik::Framework::ComponentAssetLinking::Builtins {
 class BehaviourAssetLink final : public DataAssetLink<Engine::Component> {};
 class SceneObjectAssetLink final : public DataAssetLink<Engine::SceneObject> {};
 class TransformAssetLink final : public DataAssetLink<Engine::Transform> {};
+class CameraAssetLink final : public DataAssetLink<Engine::Camera> {};
+class MeshRendererAssetLink final : public DataAssetLink<Engine::MeshRenderer> {};
+class Rigidbody2DAssetLink final : public DataAssetLink<Engine::Rigidbody2D> {};
+class TextAssetLink final : public DataAssetLink<Engine::UIText> {};
 
 // Any component that can be switched on and off.
 class BehaviourLink final : public FieldComponentLink<Engine::Component, BehaviourAssetLink> {
@@ -27,6 +34,26 @@ public:
 class TransformFieldLink final : public FieldComponentLink<Engine::Transform, TransformAssetLink> {
 public:
     static void RegisterFields(Engine::FieldList<TransformFieldLink>& f) { AddLinkFields(f, "m_TransformObject"); }
+};
+
+class CameraLink final : public FieldComponentLink<Engine::Camera, CameraAssetLink> {
+public:
+    static void RegisterFields(Engine::FieldList<CameraLink>& f) { AddLinkFields(f, "m_Camera"); }
+};
+
+class MeshRendererLink final : public FieldComponentLink<Engine::MeshRenderer, MeshRendererAssetLink> {
+public:
+    static void RegisterFields(Engine::FieldList<MeshRendererLink>& f) { AddLinkFields(f, "m_Renderer"); }
+};
+
+class Rigidbody2DLink final : public FieldComponentLink<Engine::Rigidbody2D, Rigidbody2DAssetLink> {
+public:
+    static void RegisterFields(Engine::FieldList<Rigidbody2DLink>& f) { AddLinkFields(f, "m_Rigidbody"); }
+};
+
+class TextLink final : public FieldComponentLink<Engine::UIText, TextAssetLink> {
+public:
+    static void RegisterFields(Engine::FieldList<TextLink>& f) { AddLinkFields(f, "m_Text"); }
 };
 
 // Links the transform of its own scene object.

@@ -84,3 +84,36 @@ TEST_F(LinksTest, ADestroyedLinkedObjectReadsAsNoneAndANewLinkMayTakeTheAsset) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every ready-made component link stores its object field, then its asset as the last field.
+struct PairCase {
+    const char* link;
+    const char* objectField;  // null: links its own transform
+};
+
+class BuiltinPairTest : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(BuiltinPairTest, StoresItsObjectThenItsAssetLast) {
+    RegisterBuiltinLinkTypes();
+    const Engine::TypeInfo* type =
+        Engine::TypeRegistry::Find(std::string("Tovik.Framework.ComponentAssetLinking.Builtins.") + GetParam().link);
+    ASSERT_NE(type, nullptr);
+    std::vector<std::string> names;
+    type->ForEachField([&](const Engine::FieldInfo& f) { names.push_back(f.name); });
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "m_Asset");
+    if (GetParam().objectField) EXPECT_EQ(names.front(), GetParam().objectField);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, BuiltinPairTest,
+                         ::testing::Values(PairCase{"BehaviourLink", "m_Object"}, PairCase{"CameraLink", "m_Camera"},
+                                           PairCase{"SceneObjectLink", "m_Object"},
+                                           PairCase{"MeshRendererLink", "m_Renderer"},
+                                           PairCase{"Rigidbody2DLink", "m_Rigidbody"}, PairCase{"TextLink", "m_Text"},
+                                           PairCase{"TransformFieldLink", "m_TransformObject"},
+                                           PairCase{"TransformLink", nullptr}),
+                         [](const auto& info) { return std::string(info.param.link); });
+
+}  // namespace
