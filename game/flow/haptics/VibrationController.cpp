@@ -1,4 +1,4 @@
-#include "game/flow/VibrationController.h"
+#include "game/flow/haptics/VibrationController.h"
 
 #include "engine/services/Haptics.h"
 

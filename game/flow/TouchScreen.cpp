@@ -1,0 +1,81 @@
+#include "game/flow/TouchScreen.h"
+
+#include "engine/render/Screen.h"
+#include "framework/events/CustomAction.h"
+#include "game/player/PlayerMovement.h"
+
+#include <cmath>
+
+namespace Tovik::Sarvo::UI {
+
+PlayerController* TouchScreen::Player() const {
+    PlayerAssetLink* link = m_Player.Get();
+    return link ? link->LinkedObject() : nullptr;
+}
+
+void TouchScreen::OnStart() {
+    PlayerController* player = Player();
+    PlayerControlling::PlayerMovement* movement = player ? player->Movement() : nullptr;
+    if (!movement) return;
+    movement->OnLand.AddListener(SARVO_METHOD(this, TouchScreen::MarkStartPosition));
+    m_ListenedMovement = movement;
+}
+
+void TouchScreen::OnDestroy() {
+    if (!Player()) return;  // after a full game over the controller is gone; so is the need
+    if (auto* movement = m_ListenedMovement.Get())
+        movement->OnLand.RemoveListener(SARVO_METHOD(this, TouchScreen::MarkStartPosition));
+}
+
+void TouchScreen::OnBeginDrag(Engine::PointerEventData& data) {
+    m_IsDragging = true;
+    m_StartDragY = m_LastPointerY = data.position.y;
+}
+
+void TouchScreen::OnDrag(Engine::PointerEventData& data) {
+    m_LastPointerY = data.position.y;
+    float angle = GetDraggedAngle(data.position.y);
+    if (PlayerController* player = Player()) player->BendWithAngle(angle);
+    OnDragAngle.Invoke(angle);
+}
+
+void TouchScreen::OnEndDrag(Engine::PointerEventData&) {
+    m_IsDragging = false;
+    if (PlayerController* player = Player()) player->BendingForward();
+}
+
+void TouchScreen::MarkStartPosition() {
+    if (m_IsDragging) m_StartDragY = m_LastPointerY;
+}
+
+float TouchScreen::GetDraggedAngle(float mouseYPosition) const {
+    PlayerController* player = Player();
+    PlayerControlling::PlayerMovement* movement = player ? player->Movement() : nullptr;
+    if (!movement || !movement->IsGrounded()) return 0;
+    float height = static_cast<float>(Engine::Screen::Height());
+    if (height <= 0) return 0;
+    return m_DragToAngle.Evaluate(-((mouseYPosition - m_StartDragY) / height));
+}
+
+void StartScreen::CheckMinimumAngle(float angle) {
+    if (m_IsDragged || std::fabs(angle) < m_MinAngleToStart) return;
+    m_IsDragged = true;
+    StartGame();
+    OnStartValidDrag.Invoke();
+}
+
+void StartScreen::StartGame() {
+    PlayerAssetLink* link = m_Player.Get();
+    if (PlayerController* player = link ? link->LinkedObject() : nullptr) player->StartGame();
+}
+
+void StartScreen::AddActions(Events::ActionList list) {
+    list.Add(Events::MakeAction(SARVO_METHOD(this, StartScreen::CheckMinimumAngle)));
+}
+
+void RegisterInputTypes() {
+    Engine::TypeRegistry::Register<TouchScreen, Engine::Component>("Tovik.Sarvo.UI.TouchScreen");
+    Engine::TypeRegistry::Register<StartScreen, Engine::Component>("Tovik.Sarvo.UI.StartScreen");
+}
+
+}  // namespace Tovik::Sarvo::UI
