@@ -5,7 +5,7 @@
 // Counters: fps (frames per second of wall time), allocs_per_frame (heap allocations per frame in
 // steady state, after warm-up frames; expected 0), plus the hooked / running counts as a check
 // that the work really happens.
-#include "bench/common/AllocationCounter.h"
+#include "testing/AllocationCounter.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"

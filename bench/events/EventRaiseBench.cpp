@@ -10,7 +10,7 @@
 // at most 1.5 times BM_FunctionVector's at 8 and 64 listeners. At one listener the raise's fixed
 // cost shows instead (a few ns: the list check and the nesting count that keeps entries removed
 // during a raise alive until it ends).
-#include "bench/common/AllocationCounter.h"
+#include "testing/AllocationCounter.h"
 #include "framework/events/CustomAction.h"
 #include "framework/events/CustomEvent.h"
 

@@ -6,7 +6,7 @@
 //   BM_PhysicsStep/1  bricks kinematic, as the game's walls stand until they burst
 // Counters: us_per_step (wall time per step), allocs_per_step (heap allocations per step in steady
 // state; expected 0), asleep (bricks asleep at the end, a check that the walls did rest).
-#include "bench/common/AllocationCounter.h"
+#include "testing/AllocationCounter.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 // Counters: render_cpu_ms (CPU time of the Render call alone, the renderer's own cost),
 // allocs_per_frame (heap allocations through operator new per frame after warm-up; expected 0),
 // draw_calls.
-#include "bench/common/AllocationCounter.h"
+#include "testing/AllocationCounter.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/World.h"

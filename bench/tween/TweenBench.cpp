@@ -7,7 +7,7 @@
 // Counters: allocs_per_frame (heap allocations per iteration in steady state, after warm-up; the
 // library promises 0), tweens (live tweens, a check that the work happens), and items_per_second
 // (tweens processed per second).
-#include "bench/common/AllocationCounter.h"
+#include "testing/AllocationCounter.h"
 #include "engine/math/Random.h"
 #include "engine/tween/TweenManager.h"
 

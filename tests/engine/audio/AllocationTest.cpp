@@ -1,39 +1,11 @@
-// Counts heap allocations (this test program replaces the global operator new) to hold the mixer
+// Counts heap allocations (the test program links the counting operator new) to hold the mixer
 // to its rule: once voices exist, mixing, playing, stopping, pausing, one-shots, volume and pitch
 // changes and mixer parameters allocate nothing.
 #include "AudioFixture.h"
 
-#include <cstdlib>
-#include <new>
+#include "testing/AllocationCounter.h"
 
-namespace {
-long g_Allocations = 0;
-}
 
-void* operator new(std::size_t size) {
-    ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_Allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_Allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace AudioTests {
 namespace {
@@ -54,7 +26,7 @@ TEST_F(AudioTest, SteadyStatePlayingAndMixingDoNotAllocate) {
     effect.Play();  // the sources' voices are taken here
     audio.Mix(out.data(), 512);
 
-    const long before = g_Allocations;
+    const uint64_t before = Bench::AllocationCount();
     for (int round = 0; round < 50; ++round) {
         effect.Play();
         effect.PlayOneShot(&clip, 0.5f);
@@ -70,7 +42,7 @@ TEST_F(AudioTest, SteadyStatePlayingAndMixingDoNotAllocate) {
         (void)song.IsPlaying();
         (void)song.GetTime();
     }
-    EXPECT_EQ(g_Allocations - before, 0);
+    EXPECT_EQ(Bench::AllocationCount() - before, 0);
 }
 
 }  // namespace

@@ -1,41 +1,10 @@
-// Counts heap allocations (this test program replaces the global operator new) to hold the
+// Counts heap allocations (the test program links the counting operator new) to hold the
 // library to its rule: updating never allocates, and a warm pool makes recyclable tweens without
 // allocating.
 #include "TweenTestUtil.h"
 
-#include <cstdlib>
-#include <new>
+#include "testing/AllocationCounter.h"
 
-namespace {
-long g_Allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The nothrow forms too, so that every pointer our delete frees came from our new (aligned forms
-// are left to the runtime: they pair with its own aligned delete).
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_Allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_Allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace Engine::TweenTest {
 namespace {
@@ -70,9 +39,9 @@ TEST_F(Allocations, AWarmPoolMakesAndPlaysTweensWithoutAllocating) {
     for (int i = 0; i < 3; ++i) Round();  // warms the storage of shakes and sequences
     ASSERT_EQ(manager.ActiveCount(), 0u);
     const int completedBefore = completed;
-    const long before = g_Allocations;
+    const uint64_t before = Bench::AllocationCount();
     Round();
-    const long allocations = g_Allocations - before;
+    const uint64_t allocations = Bench::AllocationCount() - before;
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(completed - completedBefore, 52);
     EXPECT_EQ(manager.ActiveCount(), 0u);
@@ -80,9 +49,9 @@ TEST_F(Allocations, AWarmPoolMakesAndPlaysTweensWithoutAllocating) {
 
 TEST_F(Allocations, UpdatingNeverAllocates) {
     for (int i = 0; i < 52; ++i) FloatTween(values[i], 1.0f, 0.5f).SetLoops(-1, LoopType::Yoyo).OnUpdate([] {});
-    const long before = g_Allocations;
+    const uint64_t before = Bench::AllocationCount();
     Step(600);
-    EXPECT_EQ(g_Allocations - before, 0);
+    EXPECT_EQ(Bench::AllocationCount() - before, 0);
 }
 
 }  // namespace

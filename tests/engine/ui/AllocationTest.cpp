@@ -1,4 +1,4 @@
-// Counts heap allocations (this test program replaces the global operator new) to hold the UI to
+// Counts heap allocations (the test program links the counting operator new) to hold the UI to
 // its rule: once its buffers have grown, drawing canvases, laying them out, hit-testing and
 // dragging a scroll view allocate nothing.
 #include "UIFixture.h"
@@ -9,37 +9,9 @@
 #include "engine/ui/UIOutline.h"
 #include "engine/ui/UIRectMask.h"
 
-#include <cstdlib>
-#include <new>
+#include "testing/AllocationCounter.h"
 
-namespace {
-long g_Allocations = 0;
-}
 
-void* operator new(std::size_t size) {
-    ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_Allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_Allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace UITests {
 namespace {
@@ -86,9 +58,9 @@ TEST_F(GlUITest, SteadyStateFramesDrawsAndDragsDoNotAllocate) {
     };
     for (int i = 0; i < 5; ++i) round(i);  // buffers grow to the UI
     ASSERT_GT(GetRenderer().LastFrameStats().graphics, 5);
-    const long before = g_Allocations;
+    const uint64_t before = Bench::AllocationCount();
     for (int i = 0; i < 30; ++i) round(i);
-    EXPECT_EQ(g_Allocations - before, 0);
+    EXPECT_EQ(Bench::AllocationCount() - before, 0);
 }
 
 }  // namespace

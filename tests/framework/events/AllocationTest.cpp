@@ -1,30 +1,10 @@
-// Raising an event with eight listeners allocates nothing. This file replaces the global
-// operator new for the whole test program; it counts only while g_Counting is set.
+// Raising an event with eight listeners allocates nothing. The test program links the counting
+// operator new; only this thread's allocations during the work are counted.
 #include "EventsFixture.h"
 
 #include "framework/events/CustomAction.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> g_Counting{false};
-std::atomic<long> g_Allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "testing/AllocationCounter.h"
 
 namespace EventsTests {
 namespace {
@@ -35,15 +15,18 @@ using GES::CustomEvent;
 using AllocationTest = EventsTest;
 
 long AllocationsDuring(const std::function<void()>& work) {
-    g_Allocations = 0;
-    g_Counting = true;
+    Bench::AllocationScope scope;
     work();
-    g_Counting = false;
-    return g_Allocations.load();
+    return static_cast<long>(scope.Count());
 }
 
 TEST_F(AllocationTest, TheCounterSeesAnAllocation) {
-    EXPECT_GE(AllocationsDuring([] { delete new int(1); }), 1);
+    // Through a volatile pointer, so the compiler cannot drop the pair of calls.
+    EXPECT_GE(AllocationsDuring([] {
+                  int* volatile p = new int(1);
+                  delete p;
+              }),
+              1);
 }
 
 TEST_F(AllocationTest, RaisingWithEightListenersAllocatesNothing) {

@@ -1,5 +1,5 @@
 // The replacement global operator new/delete that count allocations (see AllocationCounter.h).
-#include "bench/common/AllocationCounter.h"
+#include "testing/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
