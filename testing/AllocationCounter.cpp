@@ -72,6 +72,13 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
+
+bool Bench::CountingIsInUse() {
+    const uint64_t before = AllocationCount();
+    int* volatile p = new int(1);
+    delete p;
+    return AllocationCount() == before + 1;
+}
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
         return Allocate(size);

@@ -18,6 +18,9 @@ uint64_t AllocationCount();
 uint64_t ThreadAllocationCount();
 // Deallocations through operator delete (of a non-null pointer), every thread.
 uint64_t DeallocationCount();
+// True when the counting operators are the ones in use (an allocation made now is counted); a
+// program whose figures rely on them checks this first.
+bool CountingIsInUse();
 
 // Counts the calling thread's allocations from construction on.
 class AllocationScope {

@@ -90,19 +90,11 @@ void BM_FrameRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameRoutines)->Arg(1'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The counting operators must really be the ones in use, or allocs_per_frame reads 0 for nothing.
-bool AllocationCountingWorks() {
-    const uint64_t before = Bench::AllocationCount();
-    int* p = new int(1);
-    benchmark::DoNotOptimize(p);
-    delete p;
-    return Bench::AllocationCount() == before + 1;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!AllocationCountingWorks()) {
+    if (!Bench::CountingIsInUse()) {  // else allocs_per_frame would read 0 for nothing
         std::fprintf(stderr, "bench_core: the counting operator new is not in use; allocation counts would be wrong\n");
         return 1;
     }

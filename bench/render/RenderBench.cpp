@@ -114,18 +114,11 @@ BENCHMARK(BM_RenderDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_RenderDemo_Process(benchmark::State& state) { RunDemo(state); }
 BENCHMARK(BM_RenderDemo_Process)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-bool AllocationCountingWorks() {
-    const uint64_t before = Bench::AllocationCount();
-    int* p = new int(1);
-    benchmark::DoNotOptimize(p);
-    delete p;
-    return Bench::AllocationCount() == before + 1;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!AllocationCountingWorks()) {
+    if (!Bench::CountingIsInUse()) {  // else allocs_per_frame would read 0 for nothing
         std::fprintf(stderr, "bench_render: the counting operator new is not in use; allocation counts would be wrong\n");
         return 1;
     }

@@ -339,11 +339,6 @@ struct Serializer<T> {
     }
 };
 
-template <class T>
-T* CreateRegisteredObject() {
-    return new T();
-}
-
 namespace Detail {
 template <class T>
 TypeKind KindOf() {

@@ -149,7 +149,7 @@ TypeInfo& TypeRegistry::Register(std::string fullName) {
     if constexpr (std::is_base_of_v<Object, T>) {
         info->kind = Detail::KindOf<T>();
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-            info->createObject = [] { return std::unique_ptr<Object>(CreateRegisteredObject<T>()); };
+            info->createObject = [] { return std::unique_ptr<Object>(new T()); };
         }
     }
     if constexpr (Detail::HasRegisterFields<T>) {

@@ -29,7 +29,6 @@ World::World() : m_Assets(*this) {
 World::~World() {
     World* previous = g_Current;
     g_Current = this;  // hooks running during teardown see this world
-    m_Unloading = true;
     UnloadScene(*m_ActiveScene);
     UnloadScene(*m_PersistentScene);
     FlushDestroyed();

@@ -167,7 +167,6 @@ private:
     std::vector<Ref<Object>> m_DestroyQueue;
     std::vector<std::pair<int, IWorldSystem*>> m_Systems;
     int m_Iterating = 0;
-    bool m_Unloading = false;
     bool m_MeasureCosts = false;
     double m_LastPhysicsCpu = 0, m_LastFrameCpu = 0;
 };

@@ -74,16 +74,7 @@ void Physics2DSystem::OnPhysicsStep(float dt) {
     const auto& events = m_Physics.Events();
     for (size_t i = 0; i < events.size(); ++i) {
         const PhysicsEvent2D& e = events[i];
-        bool enter = e.type == PhysicsEventType::TriggerEnter || e.type == PhysicsEventType::ContactEnter;
-        bool exit = e.type == PhysicsEventType::TriggerExit || e.type == PhysicsEventType::ContactExit;
-        auto found = std::find_if(m_Pairs.begin(), m_Pairs.end(),
-                                  [&](const Pair& p) { return p.a == e.colliderA && p.b == e.colliderB; });
-        if (enter && found == m_Pairs.end())
-            m_Pairs.push_back({e.colliderA, e.colliderB, e.type == PhysicsEventType::TriggerEnter, e.contact});
-        if (exit) {
-            if (found == m_Pairs.end()) continue;
-            m_Pairs.erase(found);
-        }
+        if (!m_Pairs.Note(e.type, e.colliderA, e.colliderB, e.contact)) continue;  // already ended
         Collider2D* a = ColliderOf(e.userDataA);
         Collider2D* b = ColliderOf(e.userDataB);
         if (!a || !b) continue;
@@ -123,13 +114,8 @@ void Physics2DSystem::Deliver(Collider2D& self, Collider2D& other, PhysicsEventT
 }
 
 void Physics2DSystem::EndPairs(Collider2D& c) {
-    for (size_t i = 0; i < m_Pairs.size();) {
-        Pair p = m_Pairs[i];
-        if (p.a != c.m_Handle && p.b != c.m_Handle) {
-            ++i;
-            continue;
-        }
-        m_Pairs.erase(m_Pairs.begin() + static_cast<long>(i));
+    Pairs::Pair p;
+    while (m_Pairs.TakePairOf(c.m_Handle, p)) {
         Collider2D* a = ColliderOf(m_Physics.GetUserData(p.a));
         Collider2D* b = ColliderOf(m_Physics.GetUserData(p.b));
         if (!a || !b) continue;
@@ -137,7 +123,6 @@ void Physics2DSystem::EndPairs(Collider2D& c) {
         Ref<Collider2D> ra(a), rb(b);
         Deliver(*a, *b, type, &p.contact);
         if (ra && rb) Deliver(*rb, *ra, type, &p.contact);
-        i = 0;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/physics/PairTracker.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
 #include <vector>
@@ -141,18 +142,14 @@ public:
     void EndPairs(Collider2D& c);
 
 private:
-    struct Pair {
-        Collider2DId a, b;
-        bool trigger;
-        ContactRecord2D contact;
-    };
+    using Pairs = PairTracker<Collider2DId, ContactRecord2D>;
     void Deliver(Collider2D& self, Collider2D& other, PhysicsEventType type, const ContactRecord2D* record);
 
     World& m_World;
     PhysicsWorld2D m_Physics;
     std::vector<Collider2D*> m_Statics;
     std::vector<Rigidbody2D*> m_Bodies;
-    std::vector<Pair> m_Pairs;
+    Pairs m_Pairs;
     std::vector<Component*> m_Receivers;
     Physics2DSystem* m_Previous = nullptr;
 };

@@ -109,17 +109,7 @@ void PhysicsSystem::OnPhysicsStep(float dt) {
 }
 
 void PhysicsSystem::Deliver(const PhysicsEvent& e) {
-    bool enter = e.type == PhysicsEventType::TriggerEnter || e.type == PhysicsEventType::ContactEnter;
-    bool exit = e.type == PhysicsEventType::TriggerExit || e.type == PhysicsEventType::ContactExit;
-    auto found = std::find_if(m_Pairs.begin(), m_Pairs.end(),
-                              [&](const Pair& p) { return p.a == e.colliderA && p.b == e.colliderB; });
-    if (enter) {
-        if (found == m_Pairs.end())
-            m_Pairs.push_back({e.colliderA, e.colliderB, e.type == PhysicsEventType::TriggerEnter, e.contact});
-    } else if (exit) {
-        if (found == m_Pairs.end()) return;  // already ended when a collider went
-        m_Pairs.erase(found);
-    }
+    if (!m_Pairs.Note(e.type, e.colliderA, e.colliderB, e.contact)) return;  // already ended when a collider went
     Collider* a = ColliderOf(e.userDataA);
     Collider* b = ColliderOf(e.userDataB);
     if (!a || !b) return;
@@ -167,13 +157,8 @@ void PhysicsSystem::DeliverTo(Collider& self, Collider& other, PhysicsEventType 
 }
 
 void PhysicsSystem::EndPairs(Collider& c) {
-    for (size_t i = 0; i < m_Pairs.size();) {
-        Pair p = m_Pairs[i];
-        if (p.a != c.m_Handle && p.b != c.m_Handle) {
-            ++i;
-            continue;
-        }
-        m_Pairs.erase(m_Pairs.begin() + static_cast<long>(i));
+    Pairs::Pair p;
+    while (m_Pairs.TakePairOf(c.m_Handle, p)) {
         Collider* a = ColliderOf(m_Physics.GetUserData(p.a));
         Collider* b = ColliderOf(m_Physics.GetUserData(p.b));
         if (!a || !b) continue;
@@ -181,7 +166,6 @@ void PhysicsSystem::EndPairs(Collider& c) {
         Ref<Collider> ra(a), rb(b);
         DeliverTo(*a, *b, type, &p.contact);
         if (ra && rb) DeliverTo(*rb, *ra, type, &p.contact);
-        i = 0;  // delivery may have ended other pairs
     }
 }
 

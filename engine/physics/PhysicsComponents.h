@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/PairTracker.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <unordered_map>
@@ -370,11 +371,7 @@ public:
     void EndPairs(Collider& c);
 
 private:
-    struct Pair {
-        ColliderId a, b;
-        bool trigger;
-        ContactRecord contact;  // from a's side
-    };
+    using Pairs = PairTracker<ColliderId, ContactRecord>;
     void Deliver(const PhysicsEvent& e);
     void DeliverTo(Collider& self, Collider& other, PhysicsEventType type, const ContactRecord* record);
 
@@ -383,7 +380,7 @@ private:
     std::vector<Collider*> m_Statics;
     std::vector<Rigidbody*> m_Bodies;
     std::vector<Joint*> m_PendingJoints;
-    std::vector<Pair> m_Pairs;  // current pairs, to end them when a collider goes
+    Pairs m_Pairs;  // current pairs, to end them when a collider goes
     std::vector<ColliderId> m_Scratch;
     std::vector<Component*> m_Receivers;
     PhysicsSystem* m_Previous = nullptr;

@@ -1,5 +1,6 @@
 // PhysicsWorld: the world, bodies, colliders, forces and the step's events. Joints, character
 // controllers and queries are in PhysicsJoints.cpp, PhysicsCharacter.cpp and PhysicsQueries.cpp.
+#include "engine/physics/PairDiff.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/log/Log.h"
@@ -1214,45 +1215,10 @@ void PhysicsWorld::Impl::DiffPairs() {
         ev.userDataB = e.userDataB;
         if (!e.trigger) FillContact(e, type != PhysicsEventType::ContactExit, ev.contact);
     };
-    // Both lists are sorted by (a, b): walk them side by side, once per event group.
-    auto walk = [&](auto&& onOld, auto&& onNew, auto&& onBoth) {
-        size_t i = 0, j = 0;
-        while (i < previousPairs.size() || j < pairs.size()) {
-            if (j == pairs.size() || (i < previousPairs.size() && PairLess(previousPairs[i], pairs[j]))) {
-                onOld(previousPairs[i++]);
-            } else if (i == previousPairs.size() || PairLess(pairs[j], previousPairs[i])) {
-                onNew(pairs[j++]);
-            } else if (previousPairs[i].trigger != pairs[j].trigger) {
-                onOld(previousPairs[i++]);
-                onNew(pairs[j++]);
-            } else {
-                onBoth(pairs[j++]);
-                ++i;
-            }
-        }
-    };
-    auto none = [](const PairEntry&) {};
-    walk([&](const PairEntry& e) { makeEvent(e, e.trigger ? PhysicsEventType::TriggerExit : PhysicsEventType::ContactExit); },
-         none, none);
-    walk(none,
-         [&](const PairEntry& e) { makeEvent(e, e.trigger ? PhysicsEventType::TriggerEnter : PhysicsEventType::ContactEnter); },
-         none);
-    if (def.reportContactStay)
-        walk(none, none, [&](const PairEntry& e) {
-            if (!e.trigger) makeEvent(e, PhysicsEventType::ContactStay);
-        });
+    Engine::DiffPairs(previousPairs, pairs, def.reportContactStay, PairLess, makeEvent);
     std::swap(pairs, previousPairs);
 }
 
-ContactRecord ContactRecord::Flipped() const {
-    ContactRecord r = *this;
-    std::swap(r.collider, r.otherCollider);
-    std::swap(r.body, r.otherBody);
-    std::swap(r.userData, r.otherUserData);
-    r.normal = -normal;
-    r.relativeVelocity = -relativeVelocity;
-    for (int p = 0; p < pointCount; ++p) r.points[size_t(p)].normal = -points[size_t(p)].normal;
-    return r;
-}
+ContactRecord ContactRecord::Flipped() const { return FlippedRecord(*this); }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // PhysicsWorld2D on Box2D 2.4. Each collider is one fixture (bodiless colliders hang on one static
 // ground body at the origin); fixtures point at their records through their user data. After each
 // step the touching contacts of Box2D's contact list are this step's pairs.
+#include "engine/physics/PairDiff.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
 #include "engine/log/Log.h"
@@ -208,45 +209,11 @@ void PhysicsWorld2D::Impl::DiffPairs() {
         const Collider2DRecord* cb = colliders.Get(e.b);
         r.relativeVelocity = (ca ? VelocityOf(*ca) : Vector2()) - (cb ? VelocityOf(*cb) : Vector2());
     };
-    auto walk = [&](auto&& onOld, auto&& onNew, auto&& onBoth) {
-        size_t i = 0, j = 0;
-        while (i < previousPairs.size() || j < pairs.size()) {
-            if (j == pairs.size() || (i < previousPairs.size() && PairLess(previousPairs[i], pairs[j]))) {
-                onOld(previousPairs[i++]);
-            } else if (i == previousPairs.size() || PairLess(pairs[j], previousPairs[i])) {
-                onNew(pairs[j++]);
-            } else if (previousPairs[i].trigger != pairs[j].trigger) {
-                onOld(previousPairs[i++]);
-                onNew(pairs[j++]);
-            } else {
-                onBoth(pairs[j++]);
-                ++i;
-            }
-        }
-    };
-    auto none = [](const Pair2D&) {};
-    walk([&](const Pair2D& e) { makeEvent(e, e.trigger ? PhysicsEventType::TriggerExit : PhysicsEventType::ContactExit); },
-         none, none);
-    walk(none,
-         [&](const Pair2D& e) { makeEvent(e, e.trigger ? PhysicsEventType::TriggerEnter : PhysicsEventType::ContactEnter); },
-         none);
-    if (def.reportContactStay)
-        walk(none, none, [&](const Pair2D& e) {
-            if (!e.trigger) makeEvent(e, PhysicsEventType::ContactStay);
-        });
+    Engine::DiffPairs(previousPairs, pairs, def.reportContactStay, PairLess, makeEvent);
     std::swap(pairs, previousPairs);
 }
 
-ContactRecord2D ContactRecord2D::Flipped() const {
-    ContactRecord2D r = *this;
-    std::swap(r.collider, r.otherCollider);
-    std::swap(r.body, r.otherBody);
-    std::swap(r.userData, r.otherUserData);
-    r.normal = -normal;
-    r.relativeVelocity = -relativeVelocity;
-    for (int p = 0; p < pointCount; ++p) r.points[size_t(p)].normal = -points[size_t(p)].normal;
-    return r;
-}
+ContactRecord2D ContactRecord2D::Flipped() const { return FlippedRecord(*this); }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -51,4 +51,7 @@ private:
     bool m_Loaded = false;
 };
 
+// The next code point of UTF-8 text at `i` (advanced past it); '?' for a malformed sequence.
+uint32_t NextCodePoint(std::string_view text, size_t& i);
+
 }  // namespace Engine

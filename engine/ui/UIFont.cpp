@@ -42,20 +42,6 @@ int TotalGlyphs() {
 
 }  // namespace
 
-uint32_t NextCodePoint(std::string_view text, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-    const uint8_t b0 = byte(i++);
-    if (b0 < 0x80) return b0;
-    const int extra = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-    if (extra < 0) return '?';
-    uint32_t cp = b0 & (0x3Fu >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return '?';
-        cp = (cp << 6) | (byte(i++) & 0x3F);
-    }
-    return cp;
-}
-
 UIFont::UIFont() = default;
 UIFont::~UIFont() = default;
 

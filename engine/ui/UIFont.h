@@ -5,6 +5,7 @@
 //
 // Units: glyph boxes and advances are in em (multiply by the font size); y grows upwards from the
 // baseline. Glyph bitmap boxes are in bitmap pixels.
+#include "engine/render/Font.h"  // NextCodePoint, the one UTF-8 decoder
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,8 +60,5 @@ private:
     float m_Ascent = 0.8f, m_Descent = -0.2f, m_LineGap = 0;
     bool m_Loaded = false;
 };
-
-// The next code point of UTF-8 text at `i` (advanced past it); '?' for a malformed sequence.
-uint32_t NextCodePoint(std::string_view text, size_t& i);
 
 }  // namespace Engine
