@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/PhysicsSettings.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
@@ -32,6 +33,8 @@ std::string UsageText() {
            "  --autoplay        let the autopilot play\n"
            "  --screenshot FILE write the last frame as a PNG (offscreen when there is no display)\n"
            "  --bench           print CPU milliseconds per frame: update, physics and render\n"
+           "  --record FILE     write the run's input, frame by frame, to FILE when it ends\n"
+           "  --replay FILE     play the input and time steps recorded in FILE (not with --autoplay or --record)\n"
            "  --help            show this text\n";
 }
 
@@ -73,12 +76,23 @@ bool ParseArguments(const std::vector<std::string>& args, ApplicationOptions& op
             if (!value(options.screenshot)) return false;
         } else if (a == "--bench") {
             options.bench = true;
+        } else if (a == "--record") {
+            if (!value(options.record)) return false;
+        } else if (a == "--replay") {
+            if (!value(options.replay)) return false;
         } else {
             error = "unknown argument '" + a + "'";
             return false;
         }
     }
-    return true;
+    error = CheckOptionConflicts(options);
+    return error.empty();
+}
+
+std::string CheckOptionConflicts(const ApplicationOptions& options) {
+    if (!options.replay.empty() && options.autoplay) return "--replay and --autoplay can't be combined";
+    if (!options.replay.empty() && !options.record.empty()) return "--record and --replay can't be combined";
+    return {};
 }
 
 void RegisterEngineTypes() {
@@ -135,6 +149,10 @@ Application::~Application() {
 }
 
 bool Application::Start() {
+    if (std::string conflict = CheckOptionConflicts(m_Options); !conflict.empty()) {
+        Log::Error(conflict + ".");
+        return false;
+    }
     if (m_Options.dataDirectory.empty()) m_Options.dataDirectory = DefaultDataDirectory();
     std::error_code ec;
     std::filesystem::create_directories(m_Options.dataDirectory, ec);
@@ -144,15 +162,39 @@ bool Application::Start() {
     m_Settings = std::make_unique<StoredSettings>(m_Options.dataDirectory + "/" + SettingsFileName);
     StoredSettings::SetCurrent(m_Settings.get());
 
+    // Input and settings that can't be used end the start before anything is played.
+    if (IsReplaying()) {
+        std::string error;
+        if (!m_Recording.Load(m_Options.replay, error)) {
+            Log::Error("The recording was not replayed: " + error);
+            return false;
+        }
+        m_ReplayFrame = 0;
+    }
+    if (IsRecording()) {
+        std::filesystem::path folder = std::filesystem::path(m_Options.record).parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            Log::Error(fmt::format("The recording can't be written to \"{}\": the folder does not exist.", m_Options.record));
+            return false;
+        }
+        m_Recording.Clear();
+        m_Recording.Reserve(4096, 16384);  // about a minute of play before the first reallocation
+    }
+    PhysicsSettings physics;
+    if (!LoadPhysicsSettings(m_Options.assetsDirectory, physics)) return false;
+
     m_World = std::make_unique<World>();
     m_World->MakeCurrent();
-    m_Physics = std::make_unique<PhysicsSystem>(*m_World);
+    m_Physics = std::make_unique<PhysicsSystem>(*m_World, physics.world);
+    physics.ApplyLayers(m_Physics->GetPhysicsWorld());
     m_Physics2D = std::make_unique<Physics2DSystem>(*m_World);
     m_Tweens = std::make_unique<TweenWorldSystem>(*m_World);
     m_UIEvents = std::make_unique<UIEventSystem>(*m_World);
     m_UIEvents->SetScreenSize(m_Options.width, m_Options.height);
     m_UIPointer = std::make_unique<UIPointerSink>(*m_UIEvents);
-    m_PointerSink = m_UIPointer.get();
+    m_PointerInput.SetTarget(m_UIPointer.get());
+    m_PointerInput.SetRecording(IsRecording() ? &m_Recording : nullptr);
+    m_PointerInput.SetMuted(IsReplaying());
     AudioSystemOptions audio;
     audio.openDevice = !m_Options.headless;  // headless runs are silent and never touch a device
     m_Audio = std::make_unique<AudioSystem>(*m_World, audio);
@@ -235,22 +277,12 @@ void Application::CloseWindow() {
     m_GlContext = m_Window = nullptr;
 }
 
-namespace {
-struct NullPointerSink final : IPointerSink {
-    void PointerDown(const Vector2&, int) override {}
-    void PointerMove(const Vector2&, int) override {}
-    void PointerUp(const Vector2&, int) override {}
-    void BackKey() override {}
-};
-}  // namespace
-
 bool Application::PumpEvents() {
-    static NullPointerSink nothing;
     auto* window = static_cast<SDL_Window*>(m_Window);
     SDL_GetWindowSize(window, &m_WindowState.windowWidth, &m_WindowState.windowHeight);
     SDL_GL_GetDrawableSize(window, &m_WindowState.drawableWidth, &m_WindowState.drawableHeight);
     bool wasFocused = m_WindowState.focused;
-    m_Input.PumpAll(m_PointerSink ? *m_PointerSink : nothing, m_WindowState);
+    m_Input.PumpAll(m_PointerInput, m_WindowState);  // muted during a replay
     if (m_WindowState.toggleFullscreen) {
         m_WindowState.toggleFullscreen = false;
         m_Fullscreen = !m_Fullscreen;
@@ -289,14 +321,29 @@ void Application::PrintBench() const {
                 m_RenderSeconds * 1000.0 / n);
 }
 
+bool Application::SaveRecording() {
+    std::string error;
+    if (!m_Recording.Save(m_Options.record, error)) {
+        Log::Error(fmt::format("The recording could not be written to \"{}\": {}", m_Options.record, error));
+        return false;
+    }
+    Log::Information(fmt::format("Recorded {} frames to {}", m_Recording.FrameCount(), m_Options.record));
+    return true;
+}
+
 int Application::Run() {
     using Clock = std::chrono::steady_clock;
-    // Headless without a frame limit plays ten seconds of game time.
-    long limit = m_Options.frames.value_or(m_Options.headless ? 600 : -1);
+    const bool replaying = IsReplaying();
+    // Headless without a frame limit plays ten seconds of game time; a replay plays its recording.
+    long limit = m_Options.frames.value_or(m_Options.headless && !replaying ? 600 : -1);
     // Headless runs and screenshots step a fixed 1/60 s, so they come out the same every time.
     bool fixedStep = m_Options.headless || !m_Options.screenshot.empty();
     auto last = Clock::now();
-    while (limit < 0 || m_FramesRun < limit) {
+    auto framesLeft = [&] {
+        if (m_StopRequested || (limit >= 0 && m_FramesRun >= limit)) return false;
+        return !replaying || m_ReplayFrame < m_Recording.FrameCount();
+    };
+    while (framesLeft()) {
         if (!m_Options.headless && !PumpEvents()) break;
         if (!m_WindowState.focused) {
             // In the background: no game time passes; wait for the window to come back.
@@ -304,31 +351,42 @@ int Application::Run() {
             last = Clock::now();
             continue;
         }
+        const auto frameStart = Clock::now();
         double delta;
-        if (fixedStep) {
+        if (replaying) {
+            // Where live input would have arrived: before BeforeFrame.
+            delta = m_Recording.DeltaTime(m_ReplayFrame);
+            if (IPointerSink* target = m_PointerInput.Target())
+                for (const InputEvent& e : m_Recording.Events(m_ReplayFrame)) Deliver(e, *target);
+            ++m_ReplayFrame;
+        } else if (fixedStep) {
             int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
             delta = 1.0 / fps;
         } else {
-            auto now = Clock::now();
-            delta = std::chrono::duration<double>(now - last).count();
-            last = now;
+            delta = std::chrono::duration<double>(frameStart - last).count();
+            last = frameStart;
         }
         if (BeforeFrame) BeforeFrame();
+        m_PointerInput.CommitFrame(delta);  // while recording: this frame's step and input so far
         m_World->Frame(delta);
         m_UpdateSeconds += m_World->LastFrameCpuSeconds();
         m_PhysicsSeconds += m_World->LastPhysicsCpuSeconds();
         Haptics::Update(static_cast<float>(delta));
         ++m_FramesRun;
+        if (AfterFrame) AfterFrame();
         if (!m_Options.headless) {
-            RenderFrame(limit >= 0 && m_FramesRun == limit);
-            int fps = Time::TargetFrameRate();
-            if (fps > 0 && !fixedStep) {
+            RenderFrame(!framesLeft());
+            if (replaying && !fixedStep) {
+                // A replay in a window plays at the pace it was recorded at.
+                std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delta)));
+            } else if (int fps = Time::TargetFrameRate(); fps > 0 && !fixedStep) {
                 auto frameEnd = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
                 std::this_thread::sleep_until(frameEnd);
             }
         }
     }
     PrintBench();
+    if (IsRecording() && !SaveRecording()) return 1;
     return 0;
 }
 

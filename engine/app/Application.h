@@ -3,9 +3,16 @@
 // and the scene manager, and the frame loop — in a window, or headless on a fixed frame step.
 //
 // Headless runs are deterministic: every frame advances the virtual clock by exactly 1/60 s
-// (or 1/targetFrameRate), and nothing is drawn.
+// (or 1/targetFrameRate), and nothing is drawn. A replay takes each frame's time step and input
+// from a recording instead, so the same recording gives the same world.
+//
+// One frame of Run: window events (live input into PointerInput()) → recorded input when
+// replaying → BeforeFrame → the world's frame → AfterFrame → render (and the screenshot on the
+// last frame). While recording, the input that reached PointerInput() since the previous world
+// frame is stored with this frame.
 #include "engine/assets/AssetStore.h"
 #include "engine/app/InputPump.h"
+#include "engine/app/InputRecording.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Renderer.h"
@@ -37,7 +44,12 @@ struct ApplicationOptions {
     std::string screenshot;       // write the last frame here as a PNG (renders offscreen without a display)
     bool bench = false;           // print CPU milliseconds per frame: update, physics, render
     int width = 540, height = 960;  // the window's size in points
+    std::string record;           // write the run's input here when it ends (see InputRecording)
+    std::string replay;           // play this recording's input and time steps; the run ends with it
 };
+
+// Why the options can't be used together, or empty when they can.
+std::string CheckOptionConflicts(const ApplicationOptions& options);
 
 // Registers every engine type scene files may name (idempotent).
 void RegisterEngineTypes();
@@ -52,20 +64,38 @@ public:
     explicit Application(ApplicationOptions options);
     ~Application();
 
-    // Sets up and loads the first scene. False when nothing can be played (the error is logged).
+    // Sets up and loads the first scene. False when nothing can be played (the error is logged):
+    // also for a recording to replay that can't be read and for physics settings
+    // (<assets>/physics.json, see PhysicsSettings) that can't be used.
     bool Start();
-    // Runs the loop until the frame limit or until the window is closed. Returns the exit status.
+    // Runs the loop until the frame limit, a stop request, the end of the replayed recording or
+    // the window closing. Then writes the recording, if asked. Returns the exit status (1 when the
+    // recording could not be written).
     int Run();
+    // Ends the loop after the frame under way (or before the first, when asked before Run); that
+    // frame is the last one rendered, so the screenshot shows it.
+    void RequestStop() { m_StopRequested = true; }
+    bool StopRequested() const { return m_StopRequested; }
 
     World& GetWorld() { return *m_World; }
     AssetStore& Assets() { return *m_Assets; }
     SceneManager& Scenes() { return *m_Scenes; }
     long FramesRun() const { return m_FramesRun; }
 
+    PhysicsSystem& Physics() { return *m_Physics; }
+
     // Called once per frame before the world's frame (input, autopilot).
     std::function<void()> BeforeFrame;
+    // Called once per frame after the world's frame, before rendering; FramesRun() counts that frame.
+    std::function<void()> AfterFrame;
     // Where pointer input and the back key go; the UI's event system unless set otherwise. Not owned.
-    void SetPointerSink(IPointerSink* sink) { m_PointerSink = sink; }
+    void SetPointerSink(IPointerSink* sink) { m_PointerInput.SetTarget(sink); }
+    // The app's pointer sink: everything fed here (window, controller, autopilot) goes on to the
+    // sink set above and into the recording. During a replay it passes nothing on: the recording
+    // feeds the sink instead.
+    IPointerSink& PointerInput() { return m_PointerInput; }
+    bool IsReplaying() const { return !m_Options.replay.empty(); }
+    bool IsRecording() const { return !m_Options.record.empty(); }
     UIEventSystem& UIEvents() { return *m_UIEvents; }
     bool IsHeadless() const { return m_Options.headless; }
 
@@ -75,6 +105,7 @@ private:
     bool PumpEvents();
     void RenderFrame(bool lastFrame);
     void PrintBench() const;
+    bool SaveRecording();
 
     ApplicationOptions m_Options;
     std::unique_ptr<StoredSettings> m_Settings;
@@ -94,7 +125,10 @@ private:
     std::unique_ptr<IPointerSink> m_UIPointer;  // feeds the pointer stream to m_UIEvents
     InputPump m_Input;
     WindowState m_WindowState;
-    IPointerSink* m_PointerSink = nullptr;
+    RecordingPointerSink m_PointerInput;
+    InputRecording m_Recording;  // what is recorded, or what is replayed
+    size_t m_ReplayFrame = 0;    // the next recorded frame to replay
+    bool m_StopRequested = false;
     void* m_Window = nullptr;
     void* m_GlContext = nullptr;
     long m_FramesRun = 0;

@@ -17,19 +17,14 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTypes.h"
 
+#include "engine/tween/IColorTweenTarget.h"
+
 #include <string>
 #include <vector>
 
 namespace Engine {
 
 class Transform;
-
-class IColorTweenTarget {
-public:
-    virtual ~IColorTweenTarget() = default;
-    virtual Color GetTweenColor() const = 0;
-    virtual void SetTweenColor(const Color& color) = 0;
-};
 
 // What every animation component stores and shares.
 class AnimationComponent : public Component {

@@ -6,12 +6,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Color.h"
+#include "engine/tween/IColorTweenTarget.h"
 
 namespace Engine {
 
 class UITransform;
 
-class UIGraphic : public Component {
+class UIGraphic : public Component, public IColorTweenTarget {
 public:
     Color GetColor() const { return m_Color; }
     void SetColor(const Color& color) { m_Color = color; }
@@ -24,6 +25,10 @@ public:
     // it leaves GetColor() alone, so whatever sets the colour keeps working. White by default.
     Color GetTint() const { return m_Tint; }
     void SetTint(const Color& tint) { m_Tint = tint; }
+
+    // Colour and fade tweens drive the stored colour.
+    Color GetTweenColor() const override { return m_Color; }
+    void SetTweenColor(const Color& color) override { m_Color = color; }
 
     UITransform* GetUITransform() const;
     // Colour x tint, with the alpha multiplied by the canvas groups above (CanvasGroup.h).

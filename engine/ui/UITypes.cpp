@@ -9,6 +9,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIOutline.h"
 #include "engine/ui/UIRectMask.h"
+#include "engine/ui/UISlider.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/UITransform.h"
 
@@ -26,6 +27,7 @@ void RegisterUITypes() {
     TypeRegistry::Register<UIRectMask, Component>("Engine.UIRectMask");
     TypeRegistry::Register<UIButton, Component>("Engine.UIButton");
     TypeRegistry::Register<ScrollView, Component>("Engine.ScrollView");
+    TypeRegistry::Register<UISlider, Component>("Engine.UISlider");
 }
 
 }  // namespace Engine

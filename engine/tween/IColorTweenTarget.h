@@ -1,0 +1,14 @@
+#pragma once
+// What colour and fade tweens drive: anything with one colour (UI graphics, renderers that opt in).
+#include "engine/math/Color.h"
+
+namespace Engine {
+
+class IColorTweenTarget {
+public:
+    virtual ~IColorTweenTarget() = default;
+    virtual Color GetTweenColor() const = 0;
+    virtual void SetTweenColor(const Color& color) = 0;
+};
+
+}  // namespace Engine
