@@ -18,10 +18,12 @@ void RegisterBuiltinLinkTypes() {
     TypeRegistry::Register<CameraAssetLink, Engine::DataAsset>(ns + "CameraAssetLink");
     TypeRegistry::Register<MeshRendererAssetLink, Engine::DataAsset>(ns + "MeshRendererAssetLink");
     TypeRegistry::Register<Rigidbody2DAssetLink, Engine::DataAsset>(ns + "Rigidbody2DAssetLink");
+    TypeRegistry::Register<SliderAssetLink, Engine::DataAsset>(ns + "SliderAssetLink");
     TypeRegistry::Register<TextAssetLink, Engine::DataAsset>(ns + "TextAssetLink");
     TypeRegistry::Register<CameraLink, Engine::Component>(ns + "CameraLink");
     TypeRegistry::Register<MeshRendererLink, Engine::Component>(ns + "MeshRendererLink");
     TypeRegistry::Register<Rigidbody2DLink, Engine::Component>(ns + "Rigidbody2DLink");
+    TypeRegistry::Register<SliderLink, Engine::Component>(ns + "SliderLink");
     TypeRegistry::Register<TextLink, Engine::Component>(ns + "TextLink");
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // The ready-made link pairs. Each component link stores its object (except TransformLink, which
 // links its own transform) and, as its last field, `m_Asset`, the matching asset link.
-// The slider pair joins these when the UI has a slider.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2DComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/UISlider.h"
 #include "engine/ui/UIText.h"
 #include "framework/infrastructure/ObjectLinks.h"
 
@@ -18,6 +18,7 @@ class TransformAssetLink final : public DataAssetLink<Engine::Transform> {};
 class CameraAssetLink final : public DataAssetLink<Engine::Camera> {};
 class MeshRendererAssetLink final : public DataAssetLink<Engine::MeshRenderer> {};
 class Rigidbody2DAssetLink final : public DataAssetLink<Engine::Rigidbody2D> {};
+class SliderAssetLink final : public DataAssetLink<Engine::UISlider> {};
 class TextAssetLink final : public DataAssetLink<Engine::UIText> {};
 
 // Any component that can be switched on and off.
@@ -49,6 +50,12 @@ public:
 class Rigidbody2DLink final : public FieldComponentLink<Engine::Rigidbody2D, Rigidbody2DAssetLink> {
 public:
     static void RegisterFields(Engine::FieldList<Rigidbody2DLink>& f) { AddLinkFields(f, "m_Rigidbody"); }
+};
+
+// A UI slider; its field keeps the name m_Rigidbody, as stored scenes have it.
+class SliderLink final : public FieldComponentLink<Engine::UISlider, SliderAssetLink> {
+public:
+    static void RegisterFields(Engine::FieldList<SliderLink>& f) { AddLinkFields(f, "m_Rigidbody"); }
 };
 
 class TextLink final : public FieldComponentLink<Engine::UIText, TextAssetLink> {

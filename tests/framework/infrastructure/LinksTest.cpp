@@ -104,14 +104,17 @@ TEST_P(BuiltinPairTest, StoresItsObjectThenItsAssetLast) {
     type->ForEachField([&](const Engine::FieldInfo& f) { names.push_back(f.name); });
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.back(), "m_Asset");
-    if (GetParam().objectField) EXPECT_EQ(names.front(), GetParam().objectField);
+    if (GetParam().objectField) {
+        EXPECT_EQ(names.front(), GetParam().objectField);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, BuiltinPairTest,
                          ::testing::Values(PairCase{"BehaviourLink", "m_Object"}, PairCase{"CameraLink", "m_Camera"},
                                            PairCase{"SceneObjectLink", "m_Object"},
                                            PairCase{"MeshRendererLink", "m_Renderer"},
-                                           PairCase{"Rigidbody2DLink", "m_Rigidbody"}, PairCase{"TextLink", "m_Text"},
+                                           PairCase{"Rigidbody2DLink", "m_Rigidbody"},
+                                           PairCase{"SliderLink", "m_Rigidbody"}, PairCase{"TextLink", "m_Text"},
                                            PairCase{"TransformFieldLink", "m_TransformObject"},
                                            PairCase{"TransformLink", nullptr}),
                          [](const auto& info) { return std::string(info.param.link); });
