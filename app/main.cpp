@@ -1,28 +1,55 @@
 // sarvo: the game's executable. See `sarvo --help`.
+//
+// What it adds to the engine's application: the game's types, the autopilot (--autoplay) and the
+// report of the run, printed as one line when the program ends:
+//     result: outcome=<running|track-end|game-over|drowned> frames=N springs=N hits=N passes=N fevers=N
 #include "engine/app/Application.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/render/Screen.h"
+#include "game/autoplay/Autopilot.h"
+#include "game/autoplay/RunReport.h"
+#include "game/flow/GameTypes.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
+using Tovik::Sarvo::Autoplay::Autopilot;
+using Tovik::Sarvo::Autoplay::RunReport;
+
 // The assets folder: --assets, else next to the executable, else the source tree's.
-std::string FindAssets(const char* argv0) {
+std::string FindAssets() {
     std::error_code ec;
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (!ec) {
         for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
             if (std::filesystem::exists(dir / "assets" / "build.json")) return (dir / "assets").string();
     }
-    (void)argv0;
     return SARVO_ASSETS_DIR;
 }
+
+// An autoplayed run without a frame limit goes on until it has an outcome and a second more has
+// passed (so the end is on screen), or until this many frames.
+constexpr long kAutoplayFrameCap = 60L * 60 * 5;
+constexpr int kFramesAfterOutcome = 60;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // The game's own flag: --autoplay-start-only plays only the starting drag (for tests and demos).
+    Autopilot::Mode mode = Autopilot::Mode::Play;
+    for (auto it = args.begin(); it != args.end();)
+        if (*it == "--autoplay-start-only") {
+            mode = Autopilot::Mode::StartOnly;
+            *it = "--autoplay";
+            ++it;
+        } else {
+            ++it;
+        }
     Engine::ApplicationOptions options;
     bool help = false;
     std::string error;
@@ -32,14 +59,32 @@ int main(int argc, char** argv) {
     }
     if (help) {
         std::fputs(Engine::UsageText().c_str(), stdout);
+        std::fputs("  --autoplay-start-only  the autopilot gives the starting drag and nothing more\n", stdout);
         return 0;
     }
-    if (options.assetsDirectory.empty()) options.assetsDirectory = FindAssets(argv[0]);
+    if (options.assetsDirectory.empty()) options.assetsDirectory = FindAssets();
+    const bool frameLimitGiven = options.frames.has_value();
+    const bool runsToOutcome = (options.autoplay || !options.replay.empty()) && !frameLimitGiven;
+    if (options.autoplay && !frameLimitGiven) options.frames = kAutoplayFrameCap;
 
     Engine::RegisterEngineTypes();
+    Tovik::Sarvo::RegisterGameTypes();
     Engine::Application app(options);
     if (!app.Start()) return 1;
+
+    RunReport report(app.GetWorld());
+    std::optional<Autopilot> pilot;
+    if (options.autoplay) pilot.emplace(app.GetWorld(), mode);
+    int framesSinceOutcome = 0;
+    app.BeforeFrame = [&] {
+        if (pilot) pilot->Update(app.PointerInput(), Engine::Vector2(Engine::Screen::Width(), Engine::Screen::Height()));
+    };
+    app.AfterFrame = [&] {
+        report.Update();
+        if (runsToOutcome && report.IsOver() && ++framesSinceOutcome > kFramesAfterOutcome) app.RequestStop();
+    };
     int status = app.Run();
-    std::printf("result: scene=%s frames=%ld\n", app.Scenes().GetActiveScene().GetName().c_str(), app.FramesRun());
+    std::printf("%s\n", report.ResultLine(app.FramesRun()).c_str());
+    if (report.SawPlayer()) std::printf("%s\n", report.PositionLine().c_str());
     return status;
 }

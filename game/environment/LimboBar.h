@@ -19,6 +19,8 @@ public:
     // Makes the bar's body dynamic, then at the next physics step pushes it with an impulse along
     // this component's forward direction, at the block's position.
     void ApplyForce();
+    // The bar's body (what the autopilot and tests look at).
+    Engine::Rigidbody* Body() const { return m_Body.Get(); }
     void AddActions(Events::ActionList list) override;
     void AddOnDestroy(const Events::DestroyCallback& c) override { m_OnDestroy.Add(c); }
     void RemoveOnDestroy(const Events::DestroyCallback& c) override { m_OnDestroy.Remove(c); }

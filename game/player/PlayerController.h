@@ -49,6 +49,7 @@ public:
     void AddEvents(Events::EventList list) override;
 
     PlayerMovement* Movement() const { return m_PlayerMovement.Get(); }
+    JointsRearrangement* Spine() const { return m_JointsRearrangement.Get(); }
     bool IsBendingBack() const { return m_IsBendingBack; }
     int SpringCount() const;
     Engine::Transform* Head() const { return m_Head.Get(); }

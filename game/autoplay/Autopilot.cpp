@@ -1,0 +1,123 @@
+#include "game/autoplay/Autopilot.h"
+
+#include "engine/core/Transform.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerMovement.h"
+
+#include <algorithm>
+
+namespace Tovik::Sarvo::Autoplay {
+
+using PlayerControlling::PlayerController;
+using PlayerControlling::PlayerMovementState;
+
+namespace {
+constexpr int kFinger = 0;
+constexpr float kStartStep = 12;  // pixels: past the drag threshold
+}
+
+Autopilot::Autopilot(Engine::World& world, Mode mode) : Autopilot(world, mode, Settings{}) {}
+
+Autopilot::Autopilot(Engine::World& world, Mode mode, const Settings& settings)
+    : m_World(world), m_Mode(mode), m_Settings(settings) {}
+
+void Autopilot::Update(Engine::IPointerSink& sink, Engine::Vector2 screen) {
+    PlayerController* player = m_World.FindComponent<PlayerController>();
+    if (!player || !player->Movement()) {
+        if (m_Down) Release(sink);
+        return;
+    }
+    if (!m_TrackRead) {
+        m_Track = ReadTrack(m_World);
+        m_TrackRead = true;
+    }
+    const PlayerControlling::PlayerMovement& movement = *player->Movement();
+    if (!m_Started && movement.State() == PlayerMovementState::Run) m_Started = true;
+
+    bool bend;
+    if (!m_Started) {
+        bend = true;  // the starting drag, held until the run is on
+    } else if (m_Mode == Mode::StartOnly) {
+        bend = false;
+    } else {
+        const float z = player->GetTransform().GetPosition().z;
+        const Engine::Transform* head = player->Head();
+        const float headZ = head ? head->GetPosition().z : z;
+        bend = WantsBend(z, headZ, movement.m_MovementSpeed, player->SpringCount(), player->CanPlayerJump());
+    }
+
+    if (!m_Down) {
+        if (bend) Press(sink, screen);
+        return;
+    }
+    ++m_DragFrame;
+    if (m_DragFrame == 1) {  // a small first step starts the drag
+        m_At = m_DownAt - Engine::Vector2(0, kStartStep);
+        sink.PointerMove(m_At, kFinger);
+        return;
+    }
+    if (!bend && (player->CanPlayerJump() || m_Mode == Mode::StartOnly || !m_Started)) {
+        Release(sink);  // a jump (or the start) wants the release at once
+        return;
+    }
+    // Bending goes to the full drag at once; straightening eases back so the spine does not whip
+    // forward, and the finger lifts once it is back where the drag began.
+    const float full = m_Settings.dragFraction * screen.y;
+    const float step = full / static_cast<float>(m_Settings.straightenFrames);
+    m_Drag = bend ? full : std::max(0.0f, m_Drag - step);
+    if (!bend && m_Drag <= 0.0f) {
+        Release(sink);
+        return;
+    }
+    const Engine::Vector2 at = m_DownAt - Engine::Vector2(0, kStartStep + m_Drag);
+    if (at.y != m_At.y) {
+        m_At = at;
+        sink.PointerMove(m_At, kFinger);
+    }
+}
+
+bool Autopilot::WantsBend(float z, float headZ, float speed, int springs, bool canJump) {
+    // A longer spine folds more slowly.
+    const float lead = m_Settings.bendLead + m_Settings.bendLeadPerSpring * static_cast<float>(springs);
+    for (const TrackFeature& f : m_Track) {
+        switch (f.kind) {
+            case TrackFeatureKind::Bar: {
+                const float barZ = (f.start + f.end) * 0.5f;
+                if (headZ > barZ + m_Settings.headClearance) continue;  // wholly past it
+                // Already bent: the next bar close behind is not worth straightening up for.
+                const float window = lead + (m_Down ? m_Settings.stayBent : 0.0f);
+                if (barZ - z < speed * window + 1.0f) return true;
+                break;
+            }
+            case TrackFeatureKind::Jump: {
+                const float releaseAt = f.end - m_Settings.releaseBeforeEnd;
+                if (z >= releaseAt) {
+                    // Past the release point: let go once inside the zone (or once past it).
+                    if (m_Down && !canJump && z < f.end) return true;
+                    continue;
+                }
+                if (z >= releaseAt - speed * m_Settings.jumpHold) return true;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+void Autopilot::Press(Engine::IPointerSink& sink, Engine::Vector2 screen) {
+    m_DownAt = Engine::Vector2(screen.x * 0.5f, screen.y * 0.65f);
+    m_At = m_DownAt;
+    sink.PointerDown(m_DownAt, kFinger);
+    m_Down = true;
+    m_DragFrame = 0;
+    m_Drag = 0;
+}
+
+void Autopilot::Release(Engine::IPointerSink& sink) {
+    sink.PointerUp(m_At, kFinger);
+    m_Down = false;
+}
+
+}  // namespace Tovik::Sarvo::Autoplay

@@ -1,0 +1,63 @@
+#pragma once
+// Autopilot: plays the level as a good player would, through the same pointer input a finger
+// gives. Each frame (before the world's frame) it looks at the character and the track ahead and
+// decides whether the finger should be down and dragged (the body bent back) or up:
+// - to start, one drag that bends past the start angle, then release;
+// - a limbo bar coming: bend fully back early enough for the spine to fold, and hold until the
+//   head (the rearmost point of the bent body) is past the bar;
+// - a jump zone: bend back before it, so that the hold time gives a jump long enough for the water
+//   gap after it, and release inside the zone, near its end.
+// In start-only mode it gives the starting drag and then nothing more (the character runs
+// straight into everything).
+#include "engine/app/InputPump.h"
+#include "engine/core/World.h"
+#include "engine/math/Vector.h"
+#include "game/autoplay/TrackReading.h"
+
+#include <vector>
+
+namespace Tovik::Sarvo::Autoplay {
+
+class Autopilot {
+public:
+    enum class Mode { Play, StartOnly };
+
+    // Tuning of the player it imitates.
+    struct Settings {
+        float bendLead = 0.35f;       // s before a bar when the bend starts (the spine folds in ~0.3 s)
+        float bendLeadPerSpring = 0.02f;  // s more per spring
+        float stayBent = 0.7f;        // s: a bar this soon after the last one is passed still bent
+        float headClearance = 0.5f;   // units the head must be past a bar before straightening
+        float jumpHold = 0.6f;        // s of bend before releasing in a jump zone
+        float releaseBeforeEnd = 0.6f;  // units before the jump zone's end where it releases
+        float dragFraction = 0.3f;    // of the screen height: past the full-bend drag
+        int straightenFrames = 18;    // frames over which the finger eases back after a bar
+    };
+
+    Autopilot(Engine::World& world, Mode mode);
+    Autopilot(Engine::World& world, Mode mode, const Settings& settings);
+
+    // One frame's decision; pointer events go to `sink`. `screen` is the screen size in pixels.
+    void Update(Engine::IPointerSink& sink, Engine::Vector2 screen);
+
+    bool IsFingerDown() const { return m_Down; }
+
+private:
+    bool WantsBend(float z, float headZ, float speed, int springs, bool canJump);
+    void Press(Engine::IPointerSink& sink, Engine::Vector2 screen);
+    void Release(Engine::IPointerSink& sink);
+
+    Engine::World& m_World;
+    Mode m_Mode;
+    Settings m_Settings;
+    std::vector<TrackFeature> m_Track;
+    bool m_TrackRead = false;
+    bool m_Started = false;
+    bool m_Down = false;
+    int m_DragFrame = 0;  // frames since the finger went down
+    Engine::Vector2 m_DownAt;  // where the finger went down
+    Engine::Vector2 m_At;      // where it is now
+    float m_Drag = 0;          // pixels dragged down past the first step
+};
+
+}  // namespace Tovik::Sarvo::Autoplay

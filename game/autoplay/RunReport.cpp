@@ -1,0 +1,115 @@
+#include "game/autoplay/RunReport.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/player/FeverMode.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerMovement.h"
+
+#include <fmt/format.h>
+
+namespace Tovik::Sarvo::Autoplay {
+
+using Environment::Zone;
+using Environment::ZonePlayerActions;
+using PlayerControlling::PlayerController;
+
+RunReport::RunReport(Engine::World& world) : m_World(world) {}
+
+RunReport::~RunReport() { Detach(); }
+
+const char* RunReport::OutcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::TrackEnd: return "track-end";
+        case Outcome::GameOver: return "game-over";
+        case Outcome::Drowned: return "drowned";
+        case Outcome::Running: break;
+    }
+    return "running";
+}
+
+std::string RunReport::ResultLine(long frames) const {
+    return fmt::format("result: outcome={} frames={} springs={} hits={} passes={} fevers={}", OutcomeName(m_Outcome), frames,
+                       m_Springs, m_Hits, m_Passes, m_Fevers);
+}
+
+std::string RunReport::PositionLine() const {
+    return fmt::format("player: x={:.6f} y={:.6f} z={:.6f} bend={:.1f}", m_Position.x, m_Position.y, m_Position.z, m_Bend);
+}
+
+void RunReport::Attach() {
+    m_World.ForEachSceneObject([&](Engine::SceneObject& o) {
+        for (Engine::Component* c : o.GetComponents())
+            if (auto* actions = dynamic_cast<ZonePlayerActions*>(c)) {
+                actions->OnDamage.AddListener(SARVO_METHOD(this, RunReport::CountHit));
+                actions->OnCrossLimbo.AddListener(SARVO_METHOD(this, RunReport::CountPass));
+                m_Bars.emplace_back(actions);
+            }
+    });
+    for (const TrackFeature& f : ReadTrack(m_World)) {
+        if (f.kind == TrackFeatureKind::Water) f.zone->OnEnterPlayer.AddListener(SARVO_METHOD(this, RunReport::Drowned));
+        else if (f.kind == TrackFeatureKind::End) f.zone->OnEnterPlayer.AddListener(SARVO_METHOD(this, RunReport::ReachedEnd));
+        else continue;
+        m_Zones.emplace_back(f.zone);
+    }
+    m_Attached = true;
+}
+
+void RunReport::Detach() {
+    if (!m_Attached) return;
+    for (const auto& ref : m_Bars)
+        if (ZonePlayerActions* actions = ref.Get()) {
+            actions->OnDamage.RemoveListener(SARVO_METHOD(this, RunReport::CountHit));
+            actions->OnCrossLimbo.RemoveListener(SARVO_METHOD(this, RunReport::CountPass));
+        }
+    m_Bars.clear();
+    for (const auto& ref : m_Zones)
+        if (Zone* zone = ref.Get()) {
+            zone->OnEnterPlayer.RemoveListener(SARVO_METHOD(this, RunReport::Drowned));
+            zone->OnEnterPlayer.RemoveListener(SARVO_METHOD(this, RunReport::ReachedEnd));
+        }
+    m_Zones.clear();
+    m_Attached = false;
+}
+
+void RunReport::CountHit() {
+    // A bar touched in fever mode takes nothing (the character is immune): not a hit.
+    if (m_WasFever) return;
+    ++m_Hits;
+}
+void RunReport::CountPass() { ++m_Passes; }
+
+void RunReport::Decide(Outcome outcome) {
+    if (m_Outcome == Outcome::Running) m_Outcome = outcome;
+}
+
+void RunReport::Drowned(Engine::Collider*, PlayerController*) { Decide(Outcome::Drowned); }
+
+void RunReport::ReachedEnd(Engine::Collider*, PlayerController* player) {
+    m_EndReached = true;
+    if (m_Outcome == Outcome::Running && player && player->Movement()) player->Movement()->StandStopped();
+    Decide(Outcome::TrackEnd);
+}
+
+void RunReport::Update() {
+    PlayerController* player = m_World.FindComponent<PlayerController>();
+    if (!m_Attached) {
+        if (!player) return;  // nothing to watch yet
+        Attach();
+    }
+    if (!player) {
+        Decide(Outcome::GameOver);
+        return;
+    }
+    m_Springs = player->SpringCount();
+    m_Position = player->GetTransform().GetPosition();
+    m_Bend = 0;
+    if (const PlayerControlling::JointsRearrangement* spine = player->Spine())
+        for (const auto& joint : spine->Joints())
+            if (const Engine::HingeJoint* j = joint.Get()) m_Bend += j->GetAngle();
+    const PlayerControlling::FeverMode* fever = player->GetFeverMode();
+    const bool isFever = fever && fever->isFeverMode;
+    if (isFever && !m_WasFever) ++m_Fevers;
+    m_WasFever = isFever;
+}
+
+}  // namespace Tovik::Sarvo::Autoplay

@@ -1,0 +1,77 @@
+#include "game/autoplay/TrackReading.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "framework/events/EventRegisteror.h"
+#include "framework/events/RegisterData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tovik::Sarvo::Autoplay {
+
+namespace Events = Framework::GenericEventSystem;
+using Environment::Zone;
+using Environment::ZonePlayerActions;
+
+namespace {
+
+// ZonePlayerActions' action positions that tell what a zone is.
+constexpr int kDamage = 2;
+constexpr int kEnterJumpZone = 5;
+constexpr int kDrownGameOver = 7;
+// Zone's event position of OnEnterPlayer.
+constexpr int kOnEnterPlayer = 0;
+
+bool Bounds(const Zone& zone, TrackFeature& out) {
+    const auto* box = dynamic_cast<const Engine::BoxCollider*>(zone.Area());
+    if (!box) return false;
+    const Engine::Transform& t = box->GetTransform();
+    const Engine::Vector3 centre = t.TransformPoint(box->GetCenter());
+    const Engine::Vector3 scale = t.GetLossyScale();
+    const Engine::Vector3 half(std::fabs(box->GetSize().x * scale.x) * 0.5f, std::fabs(box->GetSize().y * scale.y) * 0.5f,
+                               std::fabs(box->GetSize().z * scale.z) * 0.5f);
+    out.start = centre.z - half.z;
+    out.end = centre.z + half.z;
+    out.bottom = centre.y - half.y;
+    return true;
+}
+
+}  // namespace
+
+std::vector<TrackFeature> ReadTrack(const Engine::World& world) {
+    std::vector<TrackFeature> features;
+    auto add = [&](TrackFeatureKind kind, Zone* zone) {
+        TrackFeature f{kind, 0, 0, 0, zone};
+        if (!zone || !Bounds(*zone, f)) return;
+        for (const TrackFeature& seen : features)
+            if (seen.zone == zone && seen.kind == kind) return;
+        features.push_back(f);
+    };
+    world.ForEachSceneObject([&](Engine::SceneObject& object) {
+        if (object.GetName() == "Finish Line")
+            if (Zone* zone = object.GetComponent<Zone>()) add(TrackFeatureKind::End, zone);
+        for (Engine::Component* c : object.GetComponents()) {
+            auto* registeror = dynamic_cast<Events::EventRegisteror*>(c);
+            if (!registeror) continue;
+            for (const Events::RegisterData& record : registeror->Registers()) {
+                if (record.m_EventIndex != kOnEnterPlayer) continue;
+                auto* actions = dynamic_cast<ZonePlayerActions*>(Events::HolderOf<Events::IMultipleEventHandler>(record.m_Action));
+                auto* zone = dynamic_cast<Zone*>(Events::HolderOf<Events::IMultipleEvent>(record.m_Event));
+                if (!actions || !zone) continue;
+                switch (record.m_ActionIndex) {
+                    case kDamage: add(TrackFeatureKind::Bar, zone); break;
+                    case kEnterJumpZone: add(TrackFeatureKind::Jump, zone); break;
+                    case kDrownGameOver: add(TrackFeatureKind::Water, zone); break;
+                    default: break;
+                }
+            }
+        }
+    });
+    std::stable_sort(features.begin(), features.end(),
+                     [](const TrackFeature& a, const TrackFeature& b) { return a.start < b.start; });
+    return features;
+}
+
+}  // namespace Tovik::Sarvo::Autoplay

@@ -1,0 +1,34 @@
+#include "game/flow/GameTypes.h"
+
+#include "framework/assetevents/AssetEventTypes.h"
+#include "framework/events/EventTypes.h"
+#include "framework/infrastructure/BuiltinLinks.h"
+#include "framework/infrastructure/SceneLoading.h"
+#include "framework/presentation/ParticleUtility.h"
+#include "framework/resources/ResourceTypes.h"
+#include "framework/resources/RuntimeDistinguishable.h"
+#include "framework/ui/ResourceTextTypes.h"
+#include "game/environment/LimboBar.h"
+#include "game/environment/Zone.h"
+#include "game/flow/TouchScreen.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerTypes.h"
+
+namespace Tovik::Sarvo {
+
+void RegisterGameTypes() {
+    Framework::GenericEventSystem::RegisterEventTypes();
+    Framework::RuntimeValueDistinguishing::RegisterRuntimeDistinguishableTypes();
+    Framework::PrimaryResourceSystem::RegisterResourceTypes();
+    Framework::AssetEvents::RegisterAssetEventTypes();
+    Framework::ComponentAssetLinking::Builtins::RegisterBuiltinLinkTypes();
+    Framework::SceneLoading::RegisterSceneLoadingTypes();
+    Framework::ParticleUtilities::RegisterParticleTypes();
+    Framework::UI::PrimaryResourceSystem::RegisterResourceTextTypes();
+    PlayerControlling::RegisterPlayerTypes();
+    PlayerControlling::RegisterControllerTypes();
+    Environment::RegisterZoneTypes();
+    UI::RegisterInputTypes();
+}
+
+}  // namespace Tovik::Sarvo

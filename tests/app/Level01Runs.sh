@@ -1,0 +1,70 @@
+#!/bin/sh
+# Whole runs of Level01 through the sarvo executable, judged by the lines it prints:
+#   result: outcome=... frames=N springs=N hits=N passes=N fevers=N
+#   player: x=... y=... z=... bend=...
+# usage: Level01Runs.sh <case> <sarvo> <work folder> <source folder> [<image-compare>]
+set -u
+case=$1 sarvo=$2 work=$3 src=$4
+level=$src/assets/levels/Level01.level
+mkdir -p "$work"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# The value of `key` in a printed line.
+field() { printf '%s\n' "$1" | sed -n "s/.* $2=\([^ ]*\).*/\1/p"; }
+run() {  # run <name> <args...>: prints sarvo's output; fails on a non-zero status
+    name=$1; shift
+    rm -rf "$work/$name-data"
+    out=$("$sarvo" --data-dir "$work/$name-data" "$@") || fail "sarvo $* ended with status $?"
+    printf '%s\n' "$out" >&2
+    printf '%s\n' "$out"
+}
+bars=$(grep -c '^bar ' "$level")
+
+case $case in
+clears)
+    # The autopilot clears every bar and both gaps and reaches the end.
+    out=$(run clears --headless --autoplay) || exit 1
+    line=$(printf '%s\n' "$out" | grep '^result: ')
+    [ "$(field "$line" outcome)" = track-end ] || fail "outcome is not track-end: $line"
+    [ "$(field "$line" hits)" = 0 ] || fail "bars were hit: $line"
+    [ "$(field "$line" passes)" = "$bars" ] || fail "not all $bars bars passed cleanly: $line"
+    [ "$(field "$line" fevers)" -ge 1 ] || fail "the six-bar run did not start fever mode: $line"
+    ;;
+start-only)
+    # One starting drag and nothing more: the character runs into the bars until the game is over.
+    out=$(run start-only --headless --autoplay-start-only) || exit 1
+    line=$(printf '%s\n' "$out" | grep '^result: ')
+    [ "$(field "$line" outcome)" = game-over ] || fail "outcome is not game-over: $line"
+    [ "$(field "$line" hits)" -ge 2 ] || fail "fewer than two hits before the game over: $line"
+    [ "$(field "$line" passes)" = 0 ] || fail "a bar was passed without bending: $line"
+    ;;
+replay)
+    # A recorded autoplay run, replayed, ends the same: the same result line, and the character in
+    # the same place to 1e-4.
+    first=$(run record --headless --autoplay --record "$work/run.input") || exit 1
+    second=$(run replay --headless --replay "$work/run.input") || exit 1
+    r1=$(printf '%s\n' "$first" | grep '^result: ') r2=$(printf '%s\n' "$second" | grep '^result: ')
+    [ -n "$r1" ] && [ "$r1" = "$r2" ] || fail "result lines differ: '$r1' and '$r2'"
+    p1=$(printf '%s\n' "$first" | grep '^player: ') p2=$(printf '%s\n' "$second" | grep '^player: ')
+    for axis in x y z; do
+        a=$(field "$p1" $axis) b=$(field "$p2" $axis)
+        awk -v a="$a" -v b="$b" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(a != "" && d <= 1e-4) }' ||
+            fail "$axis differs: $a and $b"
+    done
+    ;;
+screenshot)
+    # Mid-run, at the first bar: the character is bent back under it, and the picture shows it.
+    compare=$5
+    frames=188
+    out=$(run shot --autoplay --frames $frames --screenshot "$work/bent.png") || exit 1
+    p=$(printf '%s\n' "$out" | grep '^player: ')
+    bar=$(awk '$1 == "bar" { print $2; exit }' "$level")
+    awk -v z="$(field "$p" z)" -v bend="$(field "$p" bend)" -v bar="$bar" \
+        'BEGIN { exit !(z > bar - 2 && z < bar + 1 && bend <= -90) }' ||
+        fail "not bent back at the first bar (z=$bar): $p"
+    "$compare" "$work/bent.png" "$src/tests/data/app/Level01Bent.png" || fail "the picture differs from tests/data/app/Level01Bent.png"
+    ;;
+*)
+    fail "unknown case '$case'"
+    ;;
+esac
