@@ -69,7 +69,12 @@ void Autopilot::Update(Engine::IPointerSink& sink, Engine::Vector2 screen) {
         Release(sink);
         return;
     }
-    const Engine::Vector2 at = m_DownAt - Engine::Vector2(0, kStartStep + m_Drag);
+    Engine::Vector2 at = m_DownAt - Engine::Vector2(0, kStartStep + m_Drag);
+    // The bend is applied on pointer moves only, so a spring added or lost under a still finger
+    // would keep the old bend on the old joints: a finger is never that still, so it moves a pixel.
+    const int springs = player->SpringCount();
+    if (springs != m_Springs && at.y == m_At.y) at.y -= 1.0f;
+    m_Springs = springs;
     if (at.y != m_At.y) {
         m_At = at;
         sink.PointerMove(m_At, kFinger);

@@ -58,6 +58,7 @@ private:
     Engine::Vector2 m_DownAt;  // where the finger went down
     Engine::Vector2 m_At;      // where it is now
     float m_Drag = 0;          // pixels dragged down past the first step
+    int m_Springs = 0;         // the spring count at the last move
 };
 
 }  // namespace Tovik::Sarvo::Autoplay

@@ -76,6 +76,7 @@ void RunReport::CountHit() {
     if (m_WasFever) return;
     ++m_Hits;
 }
+
 void RunReport::CountPass() { ++m_Passes; }
 
 void RunReport::Decide(Outcome outcome) {
