@@ -7,9 +7,9 @@
 //   BM_Signals2/N           boost::signals2::signal<void(int, float)>
 // Counters: per_listener (time per raise divided by N), allocs_per_raise (heap allocations per
 // raise in steady state; 0 expected for ours). The figure to watch: BM_CustomEvent's per_listener
-// at most 1.5 times BM_FunctionVector's at 8 and 64 listeners. At one listener the raise's fixed
-// cost shows instead (a few ns: the list check and the nesting count that keeps entries removed
-// during a raise alive until it ends).
+// at most 1.5 times BM_FunctionVector's at 1, 8 and 64 listeners. One listener shows the raise's
+// fixed cost (the list check and the nesting count that keeps entries removed during a raise alive
+// until it ends), which must stay small beside a listener's call.
 #include "testing/AllocationCounter.h"
 #include "framework/events/CustomAction.h"
 #include "framework/events/CustomEvent.h"
@@ -44,6 +44,11 @@ std::vector<std::unique_ptr<Sink>> MakeSinks(int64_t count) {
     return sinks;
 }
 
+// Every side's raise is inlined into the timing loop, as a raise is inlined where game code makes
+// it. Left to the compiler, the plain vector's loop was inlined and our raise (larger, for its
+// guard's handlers) was called, so the two were timed differently.
+#define SARVO_RAISE_INLINE __attribute__((always_inline))
+
 // Runs the raise loop and fills the counters.
 template <class Raise>
 void Measure(benchmark::State& state, std::vector<std::unique_ptr<Sink>>& sinks, const Raise& raise) {
@@ -68,14 +73,14 @@ void BM_CustomEvent(benchmark::State& state) {
     auto sinks = MakeSinks(state.range(0));
     GES::CustomEvent<int, float> event;
     for (auto& sink : sinks) event.AddListener(SARVO_METHOD(sink.get(), Sink::Take));
-    Measure(state, sinks, [&](int v) { event.Invoke(v, 0.5f); });
+    Measure(state, sinks, [&](int v) SARVO_RAISE_INLINE { event.Invoke(v, 0.5f); });
 }
 
 void BM_CustomEventDrop(benchmark::State& state) {
     auto sinks = MakeSinks(state.range(0));
     GES::CustomEvent<int, float> event;
     for (auto& sink : sinks) event.AddListener(SARVO_METHOD(sink.get(), Sink::Tick));
-    Measure(state, sinks, [&](int v) { event.Invoke(v, 0.5f); });
+    Measure(state, sinks, [&](int v) SARVO_RAISE_INLINE { event.Invoke(v, 0.5f); });
 }
 
 void BM_FunctionVector(benchmark::State& state) {
@@ -85,7 +90,7 @@ void BM_FunctionVector(benchmark::State& state) {
         Sink* s = sink.get();
         listeners.emplace_back([s](int a, float b) { s->Take(a, b); });
     }
-    Measure(state, sinks, [&](int v) {
+    Measure(state, sinks, [&](int v) SARVO_RAISE_INLINE {
         for (const auto& listener : listeners) listener(v, 0.5f);
     });
 }
@@ -97,7 +102,7 @@ void BM_Signals2(benchmark::State& state) {
         Sink* s = sink.get();
         signal.connect([s](int a, float b) { s->Take(a, b); });
     }
-    Measure(state, sinks, [&](int v) { signal(v, 0.5f); });
+    Measure(state, sinks, [&](int v) SARVO_RAISE_INLINE { signal(v, 0.5f); });
 }
 
 // Five runs each, reported as median and minimum: on a shared machine the minimum is the figure

@@ -46,13 +46,22 @@ public:
 
     // The made callable calls this converter's m_InternalAction (which `inner` is, see the constructor).
     Outer ConvertAction(const Inner& inner) override {
-        return Outer::FromMade(Callable::Made(this, &Invoke, Outer::Signature(), "ConvertAction"));
+        return Outer::FromMade(Callable::Made(this, &Invoke, Outer::Signature(), "ConvertAction"), &InvokeDirect);
     }
 
     // "ActionConverter1Args<int, float>"
     static std::string TypeName() { return "ActionConverter" + std::to_string(K) + "Args<" + TypeNames<Ts...>() + ">"; }
 
 private:
+    // The made callable's direct form: the values themselves, the first K passed on. An event
+    // calls it straight from its list, with the made callable's bound object (this converter).
+    static void InvokeDirect(const Callable::BoundMethod& bound, const Ts&... args) {
+        const auto* converter = static_cast<const ActionConverter*>(bound.object);
+        const std::tuple<const Ts&...> values(args...);
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            converter->m_InternalAction(std::get<I>(values)...);
+        }(std::make_index_sequence<K>{});
+    }
     static void Invoke(const Callable& self, void* const* args) {
         const auto* converter = static_cast<const ActionConverter*>(self.Object());
         [&]<size_t... I>(std::index_sequence<I...>) {

@@ -123,10 +123,12 @@ public:
         RemoveListener(typed);
     }
 
-    // The raising walk (see the contract above).
+    // The raising walk (see the contract above), each listener called through InvokeEvent.
     void InvokeEvents(const TArgs& args) {
-        Walk([this, &args](const Reference& entry, const TAction&, typename TAction::Direct,
-                           const Callable::BoundMethod&) { InvokeEvent(entry, args); });
+        Walk([this, &args](const Entry& entry) {
+            if (entry.direct == nullptr && entry.action->IsEmpty()) return;
+            InvokeEvent(*entry.reference, args);
+        });
     }
 
     // Logs a listener's exception at error level, with the listener's target as context when it
@@ -151,46 +153,6 @@ public:
     }
 
 protected:
-    // Calls one entry with the guard the settings ask for. Always inlined: it is the per-listener
-    // step of every raise, and a call of its own costs as much as the listener's.
-    template <class Call>
-    [[gnu::always_inline]] void Guarded(const Reference& entry, const TArgs& args, const Call& call) {
-        if (!SystemSettings::m_CatchExceptions) {
-            call();
-            return;
-        }
-        try {
-            call();
-        } catch (const std::exception& exception) {
-            LogException(entry, args, &exception);
-        } catch (...) {
-            LogException(entry, args, nullptr);
-        }
-    }
-
-    // The raising walk: invokeOne(reference, action, direct, bound) calls one listener, with
-    // `action` its Action() and, when that callable can be called directly, its typed invoker and
-    // bound method (else null). CustomEvent calls it with its own (final) InvokeEvent, so a raise
-    // makes no virtual call per listener and, for the common listener, reads only the list.
-    // `bound` lies in the list, which the listener may grow: it is read before the listener runs
-    // (the direct invoker does so) and not after.
-    template <class InvokeOne>
-    void Walk(const InvokeOne& invokeOne) {
-        if (!m_ActionList) return;
-        const RaiseScope raising(*this);
-        for (size_t i = m_ActionList->size(); i-- > 0;) {
-            if (i >= m_ActionList->size()) continue;
-            // Read out before the call, which may grow the list. The entry is not copied (no
-            // reference count per call): one removed during the raise is retired until it ends.
-            const Entry& entry = (*m_ActionList)[i];
-            const Reference& reference = *entry.reference;
-            const TAction& action = *entry.action;
-            const typename TAction::Direct direct = entry.direct;
-            if (direct == nullptr && action.IsEmpty()) continue;
-            invokeOne(reference, action, direct, entry.bound);
-        }
-    }
-
     // An entry with what a raise reads of it, taken when it is added (an entry's callable never
     // changes): its Action(), and that callable's direct invoker and bound method, kept here so
     // that raising reads the list and not each entry's own object.
@@ -200,6 +162,44 @@ protected:
         typename TAction::Direct direct;
         Callable::BoundMethod bound;
     };
+
+    // The raising walk: invokeOne(entry) calls one listener (CustomEvent passes its own, which
+    // calls the common listener straight through entry.direct, with no virtual call). Inlined into
+    // the raise, so a raise with nothing changing during it costs the list check, the nesting
+    // count and, per listener, the guarded call and one look at the list's size.
+    // The entry lies in the list, which the listener may grow: invokeOne reads what it needs of
+    // it before the listener runs (the direct invoker reads `bound` first) and not after. The
+    // entry is not copied (no reference count per call): one removed during the raise is retired
+    // until the raise ends.
+    template <class InvokeOne>
+    [[gnu::always_inline]] void Walk(const InvokeOne& invokeOne) {
+        if (!m_ActionList) return;
+        size_t index = m_ActionList->size();
+        if (index == 0) return;
+        const RaiseScope raising(*this);
+        do {
+            --index;
+            invokeOne((*m_ActionList)[index]);
+            // Indexes beyond a list the listener shortened are skipped.
+            const size_t count = m_ActionList->size();
+            if (index > count) [[unlikely]] index = count;
+        } while (index != 0);
+    }
+
+    // Calls one entry inside the guard. The guard costs nothing until something is thrown (the
+    // try is free; the setting is read only then): with SystemSettings::m_CatchExceptions off
+    // the exception goes on unchanged, as if there were no guard, and older entries are not called.
+    template <class Call>
+    [[gnu::always_inline]] void Guarded(const Reference& entry, const TArgs& args, const Call& call) {
+        try {
+            call();
+        } catch (const std::exception& exception) {
+            Caught(entry, args, &exception);
+        } catch (...) {
+            Caught(entry, args, nullptr);
+        }
+    }
+
     std::optional<std::vector<Entry>> m_ActionList;
 
 private:
@@ -207,7 +207,7 @@ private:
     struct RaiseScope {
         explicit RaiseScope(BaseCustomEvent& event) : m_Event(event) { ++m_Event.m_Raising; }
         ~RaiseScope() {
-            if (--m_Event.m_Raising == 0 && !m_Event.m_Retired.empty()) m_Event.m_Retired.clear();
+            if (--m_Event.m_Raising == 0 && !m_Event.m_Retired.empty()) [[unlikely]] m_Event.ReleaseRetired();
         }
         RaiseScope(const RaiseScope&) = delete;
         RaiseScope& operator=(const RaiseScope&) = delete;
@@ -217,6 +217,14 @@ private:
     // Entries removed while a raise is in progress, kept alive until it ends.
     std::vector<ReferencePtr> m_Retired;
     int m_Raising = 0;
+
+    // Called from inside the guard's handler, so `throw;` passes the caught exception on.
+    [[gnu::noinline, gnu::cold]] void Caught(const Reference& entry, const TArgs& args,
+                                             const std::exception* exception) const {
+        if (!SystemSettings::m_CatchExceptions) throw;
+        LogException(entry, args, exception);
+    }
+    [[gnu::noinline, gnu::cold]] void ReleaseRetired() { m_Retired.clear(); }
 
     void Write(const Reference& entry, const std::string& argumentsClause, const std::exception* exception) const {
         const Callable& inner = entry.InternalAction();

@@ -41,8 +41,11 @@ public:
 
     // Raises the event: packs the values and calls every listener, newest first. It walks the
     // list as InvokeEvents does and calls each listener as this class's (final) InvokeEvent does,
-    // without a virtual call, and directly when the listener's method takes exactly (Ts...).
-    void Invoke(Ts... values) {
+    // without a virtual call, and directly when the listener's method takes exactly (Ts...) or the
+    // listener is a converter. Inlined where it is called, as a loop over a vector would be: what
+    // stays at the call site is the list check, the nesting count and one guarded call per
+    // listener; the rare paths are out of line.
+    [[gnu::always_inline]] void Invoke(Ts... values) {
         if constexpr (kArity == 0) {
             Raise(Args{});
         } else {
@@ -80,16 +83,25 @@ public:
 #undef SARVO_EVENT_OVERRIDE
 
 private:
-    void Raise(const Args& args) {
-        this->Walk([this, &args](const Reference& entry, const CallableType& action,
-                                 typename CallableType::Direct direct,
-                                 const Callable::BoundMethod& bound) __attribute__((always_inline)) {
-            if (direct == nullptr) {
-                Call(entry, action, args);
-                return;
+    using typename Base::Entry;
+
+    // Inlined into Invoke (see BaseCustomEvent::Walk). A listener with a direct invoker (a method
+    // taking exactly (Ts...), or a converter) is called here; any other (a cast that converts,
+    // an empty callable) goes through CallOther, out of line.
+    [[gnu::always_inline]] void Raise(const Args& args) {
+        this->Walk([this, &args](const Entry& entry) __attribute__((always_inline)) {
+            if (const typename CallableType::Direct direct = entry.direct) [[likely]] {
+                const Callable::BoundMethod& bound = entry.bound;
+                this->Guarded(*entry.reference, args,
+                              [&] { args.Apply([&](auto&&... values) { direct(bound, values...); }); });
+            } else {
+                CallOther(entry, args);
             }
-            this->Guarded(entry, args, [&] { args.Apply([&](auto&&... values) { direct(bound, values...); }); });
         });
+    }
+    [[gnu::noinline]] void CallOther(const Entry& entry, const Args& args) {
+        if (entry.action->IsEmpty()) return;
+        Call(*entry.reference, *entry.action, args);
     }
     [[gnu::always_inline]] void Call(const Reference& entry, const CallableType& action, const Args& args) {
         this->Guarded(entry, args, [&] { args.Apply(action); });

@@ -60,17 +60,21 @@ public:
         if (!Cast(raw, out)) return std::nullopt;
         return out;
     }
-    // A made callable whose invoker reads exactly (Ts...).
-    static TypedCallable FromMade(Callable made) {
+    // A made callable whose invoker reads exactly (Ts...); `direct`, when given, makes the same
+    // call with the values themselves (it gets the made callable's Bound(), whose object is the owner).
+    static TypedCallable FromMade(Callable made,
+                                  void (*direct)(const Callable::BoundMethod&, const Ts&...) = nullptr) {
         TypedCallable out;
         out.m_Callable = std::move(made);
+        out.m_Direct = direct;
         return out;
     }
 
     const Callable& Raw() const { return m_Callable; }
 
-    // The bound method's typed invoker when its parameters are exactly (Ts...), else null (a cast
-    // that converts, a made callable, the empty one). Direct(Raw().Bound(), args...) is the call.
+    // The bound method's typed invoker when its parameters are exactly (Ts...), or a made
+    // callable's own (FromMade); else null (a cast that converts, the empty one).
+    // Direct(Raw().Bound(), args...) is the call.
     using Direct = void (*)(const Callable::BoundMethod&, const Ts&...);
     Direct DirectInvoker() const { return m_Direct; }
     bool IsEmpty() const { return m_Callable.IsEmpty(); }

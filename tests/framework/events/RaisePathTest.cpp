@@ -49,5 +49,53 @@ TEST_F(RaisePathTest, AnEntryRemovedInANestedRaiseOutlivesTheOuterCall) {
     EXPECT_EQ(Calls(), "B.Plain()");
 }
 
+// An entry removed during a raise is released when the outermost raise ends, however it ends: with
+// the guard on (the exception is logged) or off (the exception leaves Invoke), from the outer raise
+// or a nested one. Afterwards a removal outside any raise releases at once.
+struct EndOfRaise {
+    const char* name;
+    bool guard;
+    bool nested;
+};
+
+class RaiseEndTest : public EventsTest, public ::testing::WithParamInterface<EndOfRaise> {};
+
+TEST_P(RaiseEndTest, ReleasesWhatWasRemovedDuringIt) {
+    Engine::LogCapture log;
+    GES::SystemSettings::m_CatchExceptions = GetParam().guard;
+    CustomEvent<> event;
+    auto entry = event.GetCustomAction(GES::TypedCallable<>(SARVO_METHOD(&a, Listener::Hook)));
+    std::weak_ptr<const void> watch = entry;
+    event.AddListener(std::move(entry));
+    int depth = 0;
+    a.hook = [&] {
+        if (GetParam().nested && ++depth == 1) {
+            event.Invoke();
+            return;
+        }
+        event.RemoveListener(SARVO_METHOD(&a, Listener::Hook));
+        throw std::runtime_error("removed, then thrown");
+    };
+    if (GetParam().guard) {
+        EXPECT_NO_THROW(event.Invoke());
+    } else {
+        EXPECT_THROW(event.Invoke(), std::runtime_error);
+    }
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(event.ListenerCount(), 0u);
+
+    auto later = event.GetCustomAction(GES::TypedCallable<>(SARVO_METHOD(&b, Listener::Plain)));
+    std::weak_ptr<const void> watchLater = later;
+    event.AddListener(std::move(later));
+    event.RemoveListener(SARVO_METHOD(&b, Listener::Plain));
+    EXPECT_TRUE(watchLater.expired());  // no raise is under way any more
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RaiseEndTest,
+                         ::testing::Values(EndOfRaise{"GuardOn", true, false}, EndOfRaise{"GuardOff", false, false},
+                                           EndOfRaise{"GuardOnNested", true, true},
+                                           EndOfRaise{"GuardOffNested", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace EventsTests
