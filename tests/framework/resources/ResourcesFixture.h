@@ -2,6 +2,7 @@
 // The resource tests' fixture: stored settings in a temporary folder (set as the current store), a
 // log capture and a world. Resources are made detached and enabled when a test says so, so a test
 // can listen before the enable announces anything.
+#include "testing/TempFolder.h"
 #include "framework/resources/ResourceTypes.h"
 #include "framework/resources/StorableResource.h"
 
@@ -46,21 +47,6 @@ public:
     std::function<void()> onHolder;
 };
 
-// A temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sarvo-resources-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) m_Path = pattern;
-    }
-    ~TempFolder() {
-        if (!m_Path.empty()) std::filesystem::remove_all(m_Path);
-    }
-    const std::string& Path() const { return m_Path; }
-
-private:
-    std::string m_Path;
-};
 
 class ResourcesTest : public ::testing::Test {
 protected:
@@ -92,7 +78,7 @@ protected:
 
     // Destroyed in reverse: the world (its assets save and call back while disabling) goes before
     // the listeners and the stored settings it uses.
-    TempFolder folder;
+    Testing::TempFolder folder{"sarvo-resources"};
     Engine::StoredSettings settings{folder.Path() + "/settings.db"};
     Engine::LogCapture log;
     ValueRecorder recorder;

@@ -1,5 +1,6 @@
 // The plain resource labels: each kind's text for a value (set up from stored fields, as scenes
 // do), following the resource while enabled, and a format that does not fit.
+#include "testing/TempFolder.h"
 #include "framework/ui/FloatResourceText.h"
 #include "framework/ui/IntResourceRichText.h"
 #include "framework/ui/IntResourceText.h"
@@ -27,21 +28,6 @@ using Tovik::Framework::PrimaryResourceSystem::FloatResource;
 using Tovik::Framework::PrimaryResourceSystem::IntResource;
 namespace Labels = Tovik::Framework::UI::PrimaryResourceSystem;
 
-// A temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sarvo-ui-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) m_Path = pattern;
-    }
-    ~TempFolder() {
-        if (!m_Path.empty()) std::filesystem::remove_all(m_Path);
-    }
-    const std::string& Path() const { return m_Path; }
-
-private:
-    std::string m_Path;
-};
 
 // Resets the references {"ref": "resource"} and {"ref": "text"} to the objects given.
 struct Resolver : ReadContext {
@@ -82,7 +68,7 @@ protected:
         return *label;
     }
 
-    TempFolder folder;
+    Testing::TempFolder folder{"sarvo-ui"};
     StoredSettings settings{folder.Path() + "/settings.db"};
     LogCapture log;
     World world;
