@@ -1,7 +1,8 @@
 // PhysicsWorld joints. Both kinds are one btGeneric6DofSpring2Constraint: all three linear axes
 // locked; a fixed joint locks all three angular axes too; a hinge turns about the constraint
 // frame's x axis (Bullet's first Euler axis, free of gimbal trouble over -180..180) with the
-// other two locked. That constraint has limits with bounce, a spring and a motor per axis.
+// other two locked. That constraint has limits with bounce, a spring and a motor per axis; the
+// world's JointSolver solves its rows (exactly, for joints forming chains and trees).
 //
 // Bullet's body A is the jointed body, body B the connected body (or Bullet's fixed world body).
 // Bullet's Euler angle of B relative to A about x then reads as the hinge angle HingeJointDef
@@ -115,9 +116,13 @@ void PhysicsWorld::Impl::ApplyHingeSettings(JointRecord& j) {
         c.setLimit(kHingeAxis, 1, -1);  // lower above upper: free
         c.setBounce(kHingeAxis, 0);
     }
-    // The spring drives the motor row each step (PreStepJoints); the motor wins when both are on.
+    // The spring drives the motor row each step (PreStepJoints), made soft; the motor wins when both
+    // are on, its row hard. Bullet slows a motor within (speed / (ERP / dt)) of a limit it drives at;
+    // for the spring that would weaken it near the limits, so its ERP is huge and the band nothing.
     c.enableSpring(kHingeAxis, false);
     c.enableMotor(kHingeAxis, d.useMotor || d.useSpring);
+    c.setParam(BT_CONSTRAINT_CFM, 0, kHingeAxis);
+    c.setParam(BT_CONSTRAINT_ERP, d.useMotor ? world.getSolverInfo().m_erp : btScalar(1e9), kHingeAxis);
     if (d.useMotor) {
         c.setTargetVelocity(kHingeAxis, d.motor.targetVelocity * kDegToRad);
         c.setMaxMotorForce(kHingeAxis, std::max(d.motor.force, 0.0f));
@@ -142,66 +147,50 @@ float PhysicsWorld::Impl::HingeVelocity(const JointRecord& j) const {
 
 // Before each step: springs, and bounce only from hits faster than the bounce minimum velocity.
 //
-// Springs are integrated implicitly, so any stiffness is stable: with the angle θ, the hinge speed
-// ω and the two bodies' inertia I about the hinge (each about the pivot), the speed after the step
-// would be ω' = (I ω + dt k (θt − θ)) / (I + dt c + dt² k). The motor row is asked for ω' with at
-// most the spring's torque k (θt − θ) − c ω (or what reaching ω' takes, if more): the speed target
-// keeps it from overshooting, the torque bound lets it hold up the rest of a chain, which the two
-// bodies' inertia alone does not show. (Bullet's own spring is explicit and caps its stiffness at
-// a few N·m/rad for light bodies.)
+// A spring is integrated implicitly (backward Euler) against everything its joint carries: with the
+// angle error e and the hinge speed u the step ends with, its impulse over the step is
+// Λ = dt (k (e - dt u) - c u), that is the row u + γ Λ = τ with γ = 1 / (dt² k + dt c) and
+// τ = dt k e γ. That is the motor row made soft: target speed τ, unbounded, and Bullet's cfm = γ / A
+// (Bullet measures softness against the row's own A = axisᵀ (I_A⁻¹ + I_B⁻¹) axis). Any stiffness is
+// stable, and a chain's whole inertia answers each spring, not just its two bodies'. (Bullet's own
+// spring is explicit and caps its stiffness at a few N·m/rad for light bodies.)
 void PhysicsWorld::Impl::PreStepJoints(float dt) {
     joints.ForEach([&](JointId, JointRecord& j) {
         if (!j.hinge || !j.constraint) return;
         const HingeJointDef& d = j.def;
         const JointLimits& l = d.limits;
+        btGeneric6DofSpring2Constraint& c = *j.constraint;
         if (d.useLimits && l.bounciness > 0.0f && l.bounceMinVelocity > 0.0f) {
             const bool fast = std::fabs(HingeVelocity(j)) >= l.bounceMinVelocity;
-            j.constraint->setBounce(kHingeAxis, fast ? std::clamp(l.bounciness, 0.0f, 1.0f) : 0.0f);
+            c.setBounce(kHingeAxis, fast ? std::clamp(l.bounciness, 0.0f, 1.0f) : 0.0f);
         }
         if (!d.useSpring || d.useMotor) return;
-        if (d.useLimits && l.min == l.max) {
-            // Locked: the limit alone holds the angle; a spring row on top would only fight it.
-            j.constraint->setMaxMotorForce(kHingeAxis, 0);
+        const btScalar k = std::max(d.spring.spring, 0.0f), damper = std::max(d.spring.damper, 0.0f);
+        if ((d.useLimits && l.min == l.max) || (k <= 0 && damper <= 0)) {
+            // Locked (the limit alone holds the angle), or a spring of nothing.
+            c.setMaxMotorForce(kHingeAxis, 0);
+            c.setParam(BT_CONSTRAINT_CFM, 0, kHingeAxis);
             return;
         }
-        const btScalar inertia = HingeInertia(j);
-        if (inertia <= 0) return;
-        j.constraint->calculateTransforms();
-        const btScalar angle = j.constraint->getAngle(0);
-        const btScalar w = HingeVelocity(j) * kDegToRad;
-        const btScalar k = std::max(d.spring.spring, 0.0f), c = std::max(d.spring.damper, 0.0f);
-        // A spring never pushes past the limits (it would only fight them): its target is clamped
-        // into them.
+        c.calculateTransforms();
+        const btVector3 axis = c.getAxis(0);
+        const btScalar a = axis.dot(c.getRigidBodyA().getInvInertiaTensorWorld() * axis) +
+                           axis.dot(c.getRigidBodyB().getInvInertiaTensorWorld() * axis);
+        if (!(a > 0)) {  // neither body turns about the axis
+            c.setMaxMotorForce(kHingeAxis, 0);
+            c.setParam(BT_CONSTRAINT_CFM, 0, kHingeAxis);
+            return;
+        }
+        // A spring never pushes past the limits (at a limit it would only press on it): its target
+        // is clamped into them.
         float target = d.spring.targetPosition;
         if (d.useLimits) target = std::clamp(target, std::min(l.min, l.max), std::max(l.min, l.max));
-        const btScalar error = std::remainder(target * kDegToRad - angle, btScalar(SIMD_2_PI));
-        const btScalar next = (inertia * w + dt * k * error) / (inertia + dt * c + dt * dt * k);
-        j.constraint->setTargetVelocity(kHingeAxis, next);
-        const btScalar torque = std::max(std::fabs(k * error - c * w), std::fabs(inertia * (next - w) / dt));
-        j.constraint->setMaxMotorForce(kHingeAxis, torque);
+        const btScalar error = std::remainder(target * kDegToRad - c.getAngle(0), btScalar(SIMD_2_PI));
+        const btScalar gamma = 1 / (dt * dt * k + dt * damper);
+        c.setTargetVelocity(kHingeAxis, dt * k * error * gamma);
+        c.setMaxMotorForce(kHingeAxis, SIMD_INFINITY);
+        c.setParam(BT_CONSTRAINT_CFM, gamma / a, kHingeAxis);
     });
-}
-
-// Inertia about the hinge axis through the pivot of the jointed body and of the connected body,
-// combined as in series (a kinematic or static side counts as infinite).
-btScalar PhysicsWorld::Impl::HingeInertia(const JointRecord& j) const {
-    const BodyRecord* body = bodies.Get(j.def.body);
-    if (!body) return 0;
-    const btTransform pivot = body->rigid->getWorldTransform() * (body->principal.inverse() * j.frameBody);
-    const btVector3 axis = pivot.getBasis().getColumn(0);
-    auto about = [&](const btRigidBody& r) -> btScalar {
-        if (r.getInvMass() == 0) return 0;
-        const btVector3 wInvI = r.getInvInertiaTensorWorld() * axis;
-        const btScalar invI = axis.dot(wInvI);
-        const btScalar rotational = invI > 0 ? 1 / invI : 0;
-        const btVector3 arm = (pivot.getOrigin() - r.getCenterOfMassPosition()).cross(axis);
-        return rotational + arm.length2() / r.getInvMass();
-    };
-    const btScalar a = about(*body->rigid);
-    const BodyRecord* connected = bodies.Get(j.def.connectedBody);
-    const btScalar b = connected ? about(*connected->rigid) : 0;
-    if (a > 0 && b > 0) return a * b / (a + b);
-    return a > 0 ? a : b;
 }
 
 void PhysicsWorld::Impl::DestroyJoint(JointId id) {

@@ -56,8 +56,10 @@
 //   child collider touching with few points may not be seen touching in every step.
 // - Hinge limit contact distance is kept but not used: the limit acts from the limit itself.
 // - A trigger on a body does not add mass.
-// - Bullet's solver does not carry joint impulses over from step to step, so long or heavily
-//   loaded chains sag a little past their limits; jointSolverIterations trades cost for that.
+// - Joints are solved exactly each step wherever they form chains or trees, so hinges hold their
+//   limits however long or loaded the chain. Joints that close a loop (two ways along joints from
+//   one body to another) are solved by passes instead, so a long loaded loop sags a little past its
+//   limits; jointSolverIterations trades cost for that.
 // - Sleeping: a dynamic body and all it touches sleep after 2 s below 0.3 m/s and 0.3 rad/s;
 //   forces, velocity and pose changes, hinge setting changes and a moving kinematic body joined
 //   to it wake it.
@@ -77,10 +79,9 @@ namespace Engine {
 
 struct PhysicsWorldDef {
     Vector3 gravity{0.0f, -9.81f, 0.0f};  // m/s²
-    int solverIterations = 10;  // constraint solver passes per step (contacts and joints)
-    // Passes for joint rows only (at least solverIterations). Bullet's solver does not carry joint
-    // impulses from one step to the next, so a loaded chain sags unless its joints get many
-    // passes; they cost far less than contacts.
+    int solverIterations = 10;  // constraint solver passes per step over contacts
+    // Passes for the joints of sets that close a loop (at least solverIterations; see Admitted
+    // oddities). Chains and trees of joints are solved exactly and take none.
     int jointSolverIterations = 40;
     float jointErp = 0.8f;  // 0..1: share of a joint's error (or limit overrun) corrected per step
     // m: solid colliders nearer than this count as touching for events. Bullet keeps contact
@@ -134,7 +135,10 @@ struct JointLimits {
     float contactDistance = 0.0f;  // degrees; kept for the caller, not used (see Admitted oddities)
 };
 
-// Hinge spring: torque = spring × (targetPosition − angle) − damper × angular speed.
+// Hinge spring: torque = spring × (targetPosition − angle) − damper × angular speed, integrated
+// implicitly over each step (with the angle and speed the step ends with), so any stiffness is stable.
+// With limits on, the target is clamped into them: at a limit the spring holds the angle there
+// without pressing on the limit.
 struct JointSpring {
     float spring = 0.0f;  // N·m per radian
     float damper = 0.0f;  // N·m·s per radian

@@ -13,7 +13,10 @@
 //   overlaps (manifolds) without pushing anything.
 // - Every collision object points (user pointer) at an ObjectInfo; the broadphase filter decides
 //   pairing from it alone. Whatever changes that decision refreshes the object's proxy.
+// - The constraint solver is JointSolver: Bullet's, with joint chains and trees solved exactly. It
+//   keeps each joint's last solver modes in its Bullet constraint's user id.
 #include "engine/physics/HandlePool.h"
+#include "engine/physics/JointSolver.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -127,7 +130,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    JointSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     OverlapFilter filter{*this};
     uint32_t matrix[kLayerCount];  // bit b of row a: layers a and b pair
@@ -195,7 +198,6 @@ struct PhysicsWorld::Impl {
     void DestroyJoint(JointId id);
     void PreStepJoints(float dt);
     float HingeVelocity(const JointRecord& j) const;  // deg/s
-    btScalar HingeInertia(const JointRecord& j) const;
 
     // --- PhysicsCharacter.cpp ---
     uint32_t MoveController(ControllerRecord& c, const Vector3& displacement);

@@ -14,10 +14,9 @@
 // child too. Hinge angles follow the physics layer's sign: with the hinge axis along the
 // character's right, a negative angle tips the segment back.
 //
-// Admitted oddity: the chain holds its limits only with enough joint solver passes in the physics
-// world (200 passes and error correction 0.3 keep five segments within a few degrees; the engine's
-// defaults of 40 and 0.8 let them sag 20 to 30 degrees past a bend and snap 35 past straight on a
-// release). Chains of ten segments and more still ring for a second or two after a release.
+// The physics layer solves a chain of joints exactly every step, so every joint holds its limits
+// whatever the spring count (the game's error correction of 0.3 keeps a release from snapping past
+// straight).
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
