@@ -12,6 +12,7 @@
 #include "game/autoplay/RunReport.h"
 #include "game/flow/GameTypes.h"
 #include "testing/AllocationCounter.h"
+#include "testing/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,18 +27,17 @@ using Tovik::Sarvo::Autoplay::RunReport;
 void BM_Level01Autoplay(benchmark::State& state) {
     Engine::RegisterEngineTypes();
     Tovik::Sarvo::RegisterGameTypes();
-    const std::string data = (std::filesystem::temp_directory_path() / "sarvo-bench-game").string();
     constexpr long kSteadyFrom = 120;
     double gameSeconds = 0, wallSeconds = 0, steadyAllocations = 0, steadyFrames = 0, quietFrames = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(data);
+        Testing::TempFolder data("sarvo-bench-game");
         Engine::ApplicationOptions options;
         options.headless = true;
         options.autoplay = true;
         options.frames = 60L * 60;
         options.scene = "levels/Level01";
-        options.dataDirectory = data;
+        options.dataDirectory = data.Path();
         options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
         Engine::Application app(options);
         if (!app.Start()) {

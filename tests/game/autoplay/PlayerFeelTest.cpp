@@ -7,6 +7,7 @@
 #include "game/flow/GameTypes.h"
 #include "game/player/JointsRearrangement.h"
 #include "game/player/PlayerController.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,8 @@ protected:
         options.headless = true;
         options.frames = frames;
         options.scene = "levels/Level01";
-        options.dataDirectory = (std::filesystem::temp_directory_path() / "sarvo-player-feel").string();
-        std::filesystem::remove_all(options.dataDirectory);
+        Testing::TempFolder data("sarvo-player-feel");  // its own: tests run side by side
+        options.dataDirectory = data.Path();
         options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
         Engine::Application app(options);
         ASSERT_TRUE(app.Start());

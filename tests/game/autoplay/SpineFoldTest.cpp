@@ -6,6 +6,7 @@
 #include "game/flow/GameTypes.h"
 #include "game/player/JointsRearrangement.h"
 #include "game/player/PlayerController.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ Fold Measure(int springs, float fraction) {
     options.headless = true;
     options.frames = 150;
     options.scene = "levels/Level01";
-    options.dataDirectory = (std::filesystem::temp_directory_path() / "sarvo-spine-probe").string();
-    std::filesystem::remove_all(options.dataDirectory);
+    Testing::TempFolder data("sarvo-spine-fold");  // its own: tests run side by side
+    options.dataDirectory = data.Path();
     options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
     Engine::Application app(options);
     Fold fold;
