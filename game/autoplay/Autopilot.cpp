@@ -22,7 +22,9 @@ Autopilot::Autopilot(Engine::World& world, Mode mode, const Settings& settings)
     : m_World(world), m_Mode(mode), m_Settings(settings) {}
 
 void Autopilot::Update(Engine::IPointerSink& sink, Engine::Vector2 screen) {
-    PlayerController* player = m_World.FindComponent<PlayerController>();
+    // Looked up once (and again only when it is gone, as after a full game over).
+    if (!m_Player) m_Player = m_World.FindComponent<PlayerController>();
+    PlayerController* player = m_Player.Get();
     if (!player || !player->Movement()) {
         if (m_Down) Release(sink);
         return;

@@ -16,6 +16,10 @@
 
 #include <vector>
 
+namespace Tovik::Sarvo::PlayerControlling {
+class PlayerController;
+}
+
 namespace Tovik::Sarvo::Autoplay {
 
 class Autopilot {
@@ -50,6 +54,7 @@ private:
     Engine::World& m_World;
     Mode m_Mode;
     Settings m_Settings;
+    Engine::Ref<PlayerControlling::PlayerController> m_Player;
     std::vector<TrackFeature> m_Track;
     bool m_TrackRead = false;
     bool m_Started = false;

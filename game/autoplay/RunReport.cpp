@@ -92,11 +92,12 @@ void RunReport::ReachedEnd(Engine::Collider*, PlayerController* player) {
 }
 
 void RunReport::Update() {
-    PlayerController* player = m_World.FindComponent<PlayerController>();
     if (!m_Attached) {
-        if (!player) return;  // nothing to watch yet
+        m_Player = m_World.FindComponent<PlayerController>();
+        if (!m_Player) return;  // nothing to watch yet
         Attach();
     }
+    PlayerController* player = m_Player.Get();
     if (!player) {
         Decide(Outcome::GameOver);
         return;

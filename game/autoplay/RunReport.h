@@ -57,6 +57,7 @@ private:
     void Decide(Outcome outcome);
 
     Engine::World& m_World;
+    Engine::Ref<PlayerControlling::PlayerController> m_Player;  // the one watched; empty once it is gone
     std::vector<Engine::Ref<Environment::ZonePlayerActions>> m_Bars;
     std::vector<Engine::Ref<Environment::Zone>> m_Zones;  // water and end zones listened to
     bool m_Attached = false;

@@ -2,75 +2,17 @@
 // physics settings, a frame at a time: a quarter-screen drag bends it well back within a few
 // tenths of a second and letting go straightens it; more springs make a taller body whose arc
 // stands higher at the same full bend, so it needs a higher bar.
-#include "engine/app/Application.h"
-#include "engine/render/Screen.h"
-#include "game/flow/GameTypes.h"
-#include "game/player/JointsRearrangement.h"
-#include "game/player/PlayerController.h"
-#include "testing/TempFolder.h"
+#include "Level01Run.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <functional>
-#include <algorithm>
 #include <map>
 
 namespace {
 
-using Tovik::Sarvo::PlayerControlling::PlayerController;
+using namespace Level01Run;
 
-class PlayerFeelTest : public ::testing::Test {
-protected:
-    // Runs Level01 headless for `frames` frames; `input(frame, pointer)` may press, drag and lift
-    // (the pointer is the app's input), `sample(frame, player)` looks after each frame.
-    void Play(long frames, const std::function<void(long, Engine::IPointerSink&)>& input,
-              const std::function<void(long, PlayerController&)>& sample) {
-        Engine::RegisterEngineTypes();
-        Tovik::Sarvo::RegisterGameTypes();
-        Engine::ApplicationOptions options;
-        options.headless = true;
-        options.frames = frames;
-        options.scene = "levels/Level01";
-        Testing::TempFolder data("sarvo-player-feel");  // its own: tests run side by side
-        options.dataDirectory = data.Path();
-        options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
-        Engine::Application app(options);
-        ASSERT_TRUE(app.Start());
-        app.BeforeFrame = [&] { input(app.FramesRun(), app.PointerInput()); };
-        app.AfterFrame = [&] {
-            if (auto* player = app.GetWorld().FindComponent<PlayerController>()) sample(app.FramesRun(), *player);
-        };
-        app.Run();
-    }
+float HeadHeight(const PlayerController& player) { return player.Head()->GetPosition().y; }
 
-    static float Bend(const PlayerController& player) {
-        float sum = 0;
-        for (const auto& joint : player.Spine()->Joints())
-            if (const Engine::HingeJoint* j = joint.Get()) sum += j->GetAngle();
-        return sum;
-    }
-    static float HeadHeight(const PlayerController& player) { return player.Head()->GetPosition().y; }
-    // The highest point of the spring chain: the tops of its segments.
-    static float TopOfSpine(const PlayerController& player) {
-        float top = -1e9f;
-        for (const auto& joint : player.Spine()->Joints())
-            if (const Engine::HingeJoint* j = joint.Get())
-                if (const Engine::Transform* end = j->GetTransform().Find("End")) top = std::max(top, end->GetPosition().y);
-        return top;
-    }
-    // A drag down by `fraction` of the screen height: down at frame `at`, past the threshold at the
-    // next frame, the full drag at the one after.
-    static void Drag(long frame, long at, float fraction, Engine::IPointerSink& pointer) {
-        const float w = static_cast<float>(Engine::Screen::Width()), h = static_cast<float>(Engine::Screen::Height());
-        const Engine::Vector2 start(w * 0.5f, h * 0.6f);
-        if (frame == at) pointer.PointerDown(start, 0);
-        if (frame == at + 1) pointer.PointerMove(start - Engine::Vector2(0, 10), 0);
-        if (frame == at + 2) pointer.PointerMove(start - Engine::Vector2(0, 10 + fraction * h), 0);
-    }
-};
-
-TEST_F(PlayerFeelTest, AQuarterScreenDragBendsItBackSoonAndLettingGoStraightensIt) {
+TEST(PlayerFeelTest, AQuarterScreenDragBendsItBackSoonAndLettingGoStraightensIt) {
     constexpr long kDown = 30, kFull = kDown + 2, kUp = 90;
     std::map<long, float> bend, head;
     Play(kUp + 40,
@@ -89,7 +31,7 @@ TEST_F(PlayerFeelTest, AQuarterScreenDragBendsItBackSoonAndLettingGoStraightensI
     EXPECT_GT(bend[kUp + 30], -15.0f);             // 0.5 s after letting go: about straight again
 }
 
-TEST_F(PlayerFeelTest, MoreSpringsMakeATallerBodyThatAFullBendLeavesHigher) {
+TEST(PlayerFeelTest, MoreSpringsMakeATallerBodyThatAFullBendLeavesHigher) {
     // Two runs, five springs and ten (five more added after the first frame); each stands, then
     // takes the quarter-screen drag. A full bend folds any spine by the same angle, so the longer
     // one's arc still stands higher: it needs a higher bar.
