@@ -1,29 +1,13 @@
 #include "engine/render/Font.h"
 
-#include "engine/log/Log.h"
-
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb/stb_truetype.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include <array>
+#include <cmath>
 
 namespace Engine {
 namespace {
 
-constexpr int kFirstChar = 32;
-constexpr int kCharCount = 224;  // 32..255
+constexpr std::array<CodeRange, 2> kRanges = {{{32, 95}, {160, 96}}};
 
 }  // namespace
 
@@ -41,61 +25,51 @@ uint32_t NextCodePoint(std::string_view text, size_t& i) {
     return cp;
 }
 
-struct Font::Baked : stbtt_bakedchar {};
-
 Font::Font() = default;
 Font::~Font() = default;
 
 bool Font::Load(const std::string& path, float pixelHeight, int atlasSize) {
-    m_Loaded = false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::Error(fmt::format("The font file \"{}\" could not be opened; 3D text is not drawn.", path));
-        return false;
-    }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-    if (data.size() < 12 || offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) {
-        Log::Error(fmt::format("The file \"{}\" is not a TrueType font; 3D text is not drawn.", path));
-        return false;
-    }
-    m_Atlas.assign(static_cast<size_t>(atlasSize) * atlasSize, 0);
-    m_Chars.resize(kCharCount);
-    const int rows = stbtt_BakeFontBitmap(data.data(), offset, pixelHeight, m_Atlas.data(), atlasSize, atlasSize,
-                                          kFirstChar, kCharCount, m_Chars.data());
-    if (rows <= 0) {
-        Log::Error(fmt::format("The font \"{}\" does not fit a {}x{} atlas at {} pixels; 3D text is not drawn.", path,
-                               atlasSize, atlasSize, pixelHeight));
-        return false;
-    }
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    m_Ascent = ascent - descent != 0 ? static_cast<float>(ascent) / static_cast<float>(ascent - descent) : 0.8f;
-    m_AtlasSize = atlasSize;
+    FontBakeSettings settings;
+    settings.ranges = kRanges;
+    settings.pixels = pixelHeight;
+    settings.scale = FontScale::LineHeight;
+    settings.width = settings.height = atlasSize;
+    settings.padding = 1;
+    settings.consequence = "3D text is not drawn";
+    if (!m_Baked.Bake(path, settings)) return false;
+    const FontMetrics& m = m_Baked.Metrics();
+    m_Ascent = m.ascent - m.descent != 0 ? static_cast<float>(m.ascent) / static_cast<float>(m.ascent - m.descent) : 0.8f;
     m_PixelHeight = pixelHeight;
-    m_Loaded = true;
     return true;
 }
 
+const BakedGlyph* Font::GlyphOf(uint32_t codePoint) const {
+    const BakedGlyph* glyph = m_Baked.Find(codePoint);
+    return glyph ? glyph : m_Baked.Find('?');
+}
+
 void Font::Layout(std::string_view text, TextAlignment alignment, std::vector<GlyphQuad>& out) const {
-    if (!m_Loaded) return;
+    if (!IsLoaded()) return;
     int lines = 1;
     for (char c : text) lines += c == '\n';
     const float scale = 1.0f / m_PixelHeight;
+    const float texel = 1.0f / static_cast<float>(AtlasSize());
     float baseline = 0.5f * static_cast<float>(lines) - m_Ascent;
     size_t i = 0;
     while (i <= text.size()) {
         const size_t lineStart = out.size();
-        float x = 0, y = 0;  // in baked pixels, y down
+        float x = 0;  // the pen, in baked pixels
         while (i < text.size() && text[i] != '\n') {
-            uint32_t cp = NextCodePoint(text, i);
-            if (cp < kFirstChar || cp >= kFirstChar + kCharCount) cp = '?';
-            stbtt_aligned_quad q;
-            stbtt_GetBakedQuad(m_Chars.data(), m_AtlasSize, m_AtlasSize, static_cast<int>(cp) - kFirstChar, &x, &y, &q, 1);
-            if (q.x1 > q.x0 && q.y1 > q.y0)
-                out.push_back({q.x0 * scale, baseline - q.y1 * scale, q.x1 * scale, baseline - q.y0 * scale, q.s0, q.t1, q.s1,
-                               q.t0});
+            const BakedGlyph* g = GlyphOf(NextCodePoint(text, i));
+            if (!g) continue;
+            // The box snapped to whole pixels (y down from the baseline), as it was baked.
+            const float left = std::floor(x + g->xoff + 0.5f), top = std::floor(g->yoff + 0.5f);
+            const float right = left + static_cast<float>(g->x1 - g->x0), bottom = top + static_cast<float>(g->y1 - g->y0);
+            if (right > left && bottom > top)
+                out.push_back({left * scale, baseline - bottom * scale, right * scale, baseline - top * scale,
+                               static_cast<float>(g->x0) * texel, static_cast<float>(g->y1) * texel,
+                               static_cast<float>(g->x1) * texel, static_cast<float>(g->y0) * texel});
+            x += g->advance;
         }
         const float width = x * scale;
         const float shift = alignment == TextAlignment::Left ? 0.0f : alignment == TextAlignment::Center ? -0.5f * width : -width;
@@ -109,8 +83,8 @@ void Font::Layout(std::string_view text, TextAlignment alignment, std::vector<Gl
 }
 
 float Font::MeasureWidth(std::string_view text) const {
-    if (!m_Loaded) return 0;
-    float widest = 0, x = 0, y = 0;
+    if (!IsLoaded()) return 0;
+    float widest = 0, x = 0;
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '\n') {
@@ -119,10 +93,7 @@ float Font::MeasureWidth(std::string_view text) const {
             ++i;
             continue;
         }
-        uint32_t cp = NextCodePoint(text, i);
-        if (cp < kFirstChar || cp >= kFirstChar + kCharCount) cp = '?';
-        stbtt_aligned_quad q;
-        stbtt_GetBakedQuad(m_Chars.data(), m_AtlasSize, m_AtlasSize, static_cast<int>(cp) - kFirstChar, &x, &y, &q, 1);
+        if (const BakedGlyph* g = GlyphOf(NextCodePoint(text, i))) x += g->advance;
     }
     return std::max(widest, x) / m_PixelHeight;
 }

@@ -3,8 +3,11 @@
 // layout of text with it. The renderer bakes DejaVu Sans at start-up and uploads the atlas once.
 //
 // Layout units: one line is 1 unit high (ascent - descent = 1); x grows to the right, y up, the
-// first line's box starts at the top. Characters 32..255 (Latin-1) are baked; others, and
-// malformed UTF-8, show as '?'. Lines break at '\n'. No kerning.
+// first line's box starts at the top. The printable characters of Latin-1 (32..126, 160..255) are
+// baked; others, characters the font lacks, and malformed UTF-8 show as '?'. Lines break at '\n'.
+// No kerning. Pen positions snap to whole baked pixels, so glyphs sample the atlas texel for texel.
+#include "engine/render/FontBaker.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,9 +34,9 @@ public:
     // Reads and bakes the font. False, with the reason logged, when the file is missing, is not
     // a font, or does not fit the atlas.
     bool Load(const std::string& path, float pixelHeight = 64, int atlasSize = 1024);
-    bool IsLoaded() const { return m_Loaded; }
-    int AtlasSize() const { return m_AtlasSize; }
-    const std::vector<uint8_t>& AtlasPixels() const { return m_Atlas; }  // row 0 at the top
+    bool IsLoaded() const { return m_Baked.IsBaked(); }
+    int AtlasSize() const { return m_Baked.Width(); }
+    const std::vector<uint8_t>& AtlasPixels() const { return m_Baked.Bitmap(); }  // row 0 at the top
 
     // Lays the text out centred vertically on y = 0 and aligned about x = 0 (Left: starting at
     // 0, Center: centred, Right: ending at 0). Appends to `out` (reuse it to avoid allocating).
@@ -42,13 +45,12 @@ public:
     float MeasureWidth(std::string_view text) const;
 
 private:
-    struct Baked;  // the rasteriser's per-character data
-    std::vector<Baked> m_Chars;
-    std::vector<uint8_t> m_Atlas;
-    int m_AtlasSize = 0;
+    // The glyph shown for a code point; nullptr when neither it nor '?' is baked.
+    const BakedGlyph* GlyphOf(uint32_t codePoint) const;
+
+    BakedFont m_Baked;
     float m_PixelHeight = 64;
     float m_Ascent = 0.8f;  // layout units above the baseline
-    bool m_Loaded = false;
 };
 
 // The next code point of UTF-8 text at `i` (advanced past it); '?' for a malformed sequence.

@@ -1,11 +1,13 @@
 #pragma once
 // UIFont: the UI's font, DejaVu Sans, baked once on the CPU into a coverage bitmap (one byte per
-// pixel, row 0 at the top) with stb_truetype; the UI renderer copies the bitmap into its texture.
+// pixel, row 0 at the top) by BakedFont; the UI renderer copies the bitmap into its texture.
 // Text layout needs only the metrics, so it works without GL (headless runs and tests).
 //
 // Units: glyph boxes and advances are in em (multiply by the font size); y grows upwards from the
 // baseline. Glyph bitmap boxes are in bitmap pixels.
 #include "engine/render/Font.h"  // NextCodePoint, the one UTF-8 decoder
+#include "engine/render/FontBaker.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,13 +50,11 @@ public:
     // Ascent - descent + line gap: the em height of one line.
     float LineHeight() const { return m_Ascent - m_Descent + m_LineGap; }
 
-    const std::vector<uint8_t>& Bitmap() const { return m_Bitmap; }
+    const std::vector<uint8_t>& Bitmap() const { return m_Baked.Bitmap(); }
 
 private:
-    int IndexOf(uint32_t codePoint) const;
-
-    std::vector<UIGlyph> m_Glyphs;
-    std::vector<uint8_t> m_Bitmap;
+    BakedFont m_Baked;
+    std::vector<UIGlyph> m_Glyphs;  // numbered as the baked ones
     UIGlyph m_Empty;
     int m_Question = -1;
     float m_Ascent = 0.8f, m_Descent = -0.2f, m_LineGap = 0;
