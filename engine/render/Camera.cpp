@@ -29,8 +29,9 @@ Camera::~Camera() { RenderRegistry::Instance().cameras.Remove(*this); }
 void Camera::OnEnable() { RenderRegistry::Instance().cameras.Add(*this); }
 void Camera::OnDisable() { RenderRegistry::Instance().cameras.Remove(*this); }
 
-Camera* Camera::Main() {
-    World* world = World::TryCurrent();
+Camera* Camera::Main() { return MainOf(World::TryCurrent()); }
+
+Camera* Camera::MainOf(const World* world) {
     if (!world) return nullptr;
     Camera* first = nullptr;
     for (Camera* camera : RenderRegistry::Instance().cameras.Items()) {

@@ -9,8 +9,9 @@
 //   distance in world units in front of the camera (along its forward). Viewport points are
 //   0..1 across the camera's viewport rectangle, with the same z.
 // - The viewport rectangle (m_Viewport) is a fraction of the screen: x, y, width, height.
-// - The main camera (Main()) is the first enabled camera, in enabling order, on an object tagged
-//   "MainCamera" in the current world; without one, the first enabled camera; else none.
+// - The main camera of a world (MainOf()) is the first enabled camera, in enabling order, on an
+//   object tagged "MainCamera" in it; without one, the first enabled camera; else none. Main() is
+//   the current world's.
 // Cameras are drawn in ascending m_Depth (equal depths in enabling order).
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -36,6 +37,7 @@ public:
     ~Camera() override;
 
     static Camera* Main();
+    static Camera* MainOf(const World* world);
 
     float GetFieldOfView() const { return m_FieldOfView; }
     void SetFieldOfView(float degrees) { m_FieldOfView = degrees; }

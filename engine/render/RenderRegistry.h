@@ -33,13 +33,13 @@ public:
     }
     void Remove(T& item) {
         const int index = item.m_RegistryIndex;
-        if (index < 0 || index >= static_cast<int>(m_Items.size()) || m_Items[index] != &item) return;
+        if (index < 0 || index >= static_cast<int>(m_Items.size()) || m_Items[static_cast<std::size_t>(index)] != &item) return;
         if constexpr (Ordered) {
             m_Items.erase(m_Items.begin() + index);
             for (std::size_t i = static_cast<std::size_t>(index); i < m_Items.size(); ++i) m_Items[i]->m_RegistryIndex = static_cast<int>(i);
         } else {
             T* last = m_Items.back();
-            m_Items[index] = last;
+            m_Items[static_cast<std::size_t>(index)] = last;
             last->m_RegistryIndex = index;
             m_Items.pop_back();
         }

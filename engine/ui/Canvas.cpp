@@ -3,7 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UITransform.h"
 
@@ -17,16 +16,6 @@ namespace {
 std::vector<Canvas*>& Live() {
     static auto* list = new std::vector<Canvas*>();
     return *list;
-}
-
-Camera* MainCameraOf(const World* world) {
-    Camera* first = nullptr;
-    for (Camera* camera : RenderRegistry::Instance().cameras.Items()) {
-        if (camera->GetWorld() != world) continue;
-        if (camera->CompareTag("MainCamera")) return camera;
-        if (!first) first = camera;
-    }
-    return first;
 }
 
 }  // namespace
@@ -66,7 +55,7 @@ Camera* Canvas::GetEventCamera() const {
     switch (EffectiveRenderMode()) {
         case CanvasRenderMode::ScreenSpaceOverlay: return nullptr;
         case CanvasRenderMode::ScreenSpaceCamera: return m_WorldCamera.Get();
-        case CanvasRenderMode::WorldSpace: return m_WorldCamera ? m_WorldCamera.Get() : MainCameraOf(GetWorld());
+        case CanvasRenderMode::WorldSpace: return m_WorldCamera ? m_WorldCamera.Get() : Camera::MainOf(GetWorld());
     }
     return nullptr;
 }
