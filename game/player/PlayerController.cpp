@@ -7,7 +7,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "framework/events/CustomAction.h"
 #include "framework/presentation/ParticleUtility.h"
-#include "game/flow/haptics/VibrationController.h"
+#include "game/haptics/VibrationController.h"
 #include "game/player/FeverMode.h"
 #include "game/player/JointsRearrangement.h"
 #include "game/player/PlayerAnimation.h"

@@ -18,7 +18,7 @@ protected:
     RecordingHaptics recorder;
 };
 
-TEST_F(HapticsTest, CannedTapsUseTheDurationsAndPatternOfPart73) {
+TEST_F(HapticsTest, ShortMediumAndDoubleTapsSendTheirDurationsAndPattern) {
     Haptics::ShortTap();
     Haptics::MediumTap();
     Haptics::DoubleTap();

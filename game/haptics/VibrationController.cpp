@@ -1,4 +1,4 @@
-#include "game/flow/haptics/VibrationController.h"
+#include "game/haptics/VibrationController.h"
 
 #include "engine/services/Haptics.h"
 

@@ -1,5 +1,5 @@
 // The game's haptic moments, as the haptics service receives them.
-#include "game/flow/haptics/VibrationController.h"
+#include "game/haptics/VibrationController.h"
 
 #include "engine/services/Haptics.h"
 
