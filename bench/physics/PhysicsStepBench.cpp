@@ -1,131 +1,102 @@
-// engine/physics: one benchmark iteration is one PhysicsWorld::Step(0.02) of the benchmark scene:
-// a 20-segment hinge spine (springs, limits changed every 25 steps as when bending) on a kinematic
-// root moving back and forth, and 20 walls of 30 bricks (5 wide, 6 high, 0.5 × 0.25 × 0.5 m)
-// standing on a floor.
-//   BM_PhysicsStep/0  bricks dynamic, settled and asleep before timing
-//   BM_PhysicsStep/1  bricks kinematic, as the game's walls stand until they burst
+// engine/physics against Bullet used directly, in one run (the scenes are described in Scenes.h).
+// One benchmark iteration is one step of the step scene:
+//   BM_PhysicsStep/0     PhysicsWorld, bricks dynamic, settled and asleep before timing
+//   BM_PhysicsStep/1     PhysicsWorld, bricks kinematic, as the game's walls stand until they burst
+//   BM_RawBulletStep/0,1 the same scenes on Bullet's standard solver, 10 passes
 // Counters: us_per_step (wall time per step), allocs_per_step (heap allocations per step in steady
-// state; expected 0), asleep (bricks asleep at the end, a check that the walls did rest).
+// state; expected 0 for PhysicsWorld), asleep (bricks asleep at the end, a check that the walls did
+// rest).
+// After the benchmarks the program prints the ratio of the medians (PhysicsWorld ÷ Bullet) for each
+// variant, and the chain-quality table: the largest overshoot past a hinge limit for spines of 5,
+// 10, 15 and 20 springs on each side. For steady figures pin it to one core and interleave
+// repetitions: taskset -c 3 bench_physics --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+#include "Scenes.h"
 #include "testing/AllocationCounter.h"
-#include "engine/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
 
-using namespace Engine;
+// us_per_step of each reported run, by benchmark name.
+std::map<std::string, std::vector<double>> g_Runs;
 
-constexpr float kDt = 0.02f;
-constexpr int kSpineLayer = 8;
-
-struct Scene {
-    PhysicsWorld world;
-    BodyId root;
-    std::vector<JointId> joints;
-    std::vector<BodyId> bricks;
-    int step = 0;
-
-    explicit Scene(bool kinematicBricks) {
-        world.SetLayerCollision(kSpineLayer, kSpineLayer, false);
-        world.SetLayerCollision(kSpineLayer, 0, false);
-        ColliderDef floor;
-        floor.size = Vector3(200, 1, 200);
-        floor.position = Vector3(0, -0.5f, 0);
-        world.CreateCollider(floor);
-
-        BodyDef rd;
-        rd.type = BodyType::Kinematic;
-        rd.position = Vector3(0, 1, 0);
-        root = world.CreateBody(rd);
-        ColliderDef rc;
-        rc.body = root;
-        rc.size = Vector3(0.4f, 0.2f, 0.4f);
-        rc.layer = kSpineLayer;
-        world.CreateCollider(rc);
-        BodyId previous = root;
-        for (int i = 0; i < 20; ++i) {
-            BodyDef sd;
-            sd.position = Vector3(0, 1.1f + 0.15f * float(i), 0);
-            sd.mass = 0.2f;
-            const BodyId s = world.CreateBody(sd);
-            ColliderDef sc;
-            sc.body = s;
-            sc.shape = ColliderShape::Capsule;
-            sc.radius = 0.06f;
-            sc.height = 0.15f;
-            sc.center = Vector3(0, 0.075f, 0);
-            sc.layer = kSpineLayer;
-            world.CreateCollider(sc);
-            HingeJointDef hd;
-            hd.body = s;
-            hd.connectedBody = previous;
-            hd.axis = Vector3(1, 0, 0);
-            hd.useLimits = true;
-            hd.useSpring = true;
-            hd.spring = JointSpring{50.0f, 2.0f, -90.0f};
-            joints.push_back(world.CreateHingeJoint(hd));
-            previous = s;
+// The console's report, keeping each repetition's figure for the ratios.
+class Collector final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const auto counter = run.counters.find("us_per_step");
+            if (run.run_type == Run::RT_Iteration && counter != run.counters.end())
+                g_Runs[run.run_name.str()].push_back(counter->second.value);
         }
-
-        for (int wall = 0; wall < 20; ++wall) {
-            for (int row = 0; row < 6; ++row) {
-                for (int column = 0; column < 5; ++column) {
-                    BodyDef bd;
-                    bd.type = kinematicBricks ? BodyType::Kinematic : BodyType::Dynamic;
-                    bd.position = Vector3(3.0f + 0.52f * float(column) - 1.04f, 0.125f + 0.25f * float(row),
-                                          5.0f + 4.0f * float(wall));
-                    const BodyId b = world.CreateBody(bd);
-                    ColliderDef bc;
-                    bc.body = b;
-                    bc.size = Vector3(0.5f, 0.25f, 0.5f);
-                    world.CreateCollider(bc);
-                    bricks.push_back(b);
-                }
-            }
-        }
-    }
-
-    void Step() {
-        const float t = float(step) * kDt;
-        world.MoveKinematic(root, Vector3(0, 1, 2.0f * std::sin(t)), Quaternion());
-        if (step % 25 == 0) {
-            JointLimits limits;
-            limits.min = (step / 25) % 2 ? -6.0f : 0.0f;
-            for (JointId j : joints) world.SetHingeLimits(j, true, limits);
-        }
-        world.Step(kDt);
-        ++step;
-    }
-
-    int Asleep() const {
-        int n = 0;
-        for (BodyId b : bricks) n += world.IsSleeping(b);
-        return n;
+        ConsoleReporter::ReportRuns(runs);
     }
 };
 
-void BM_PhysicsStep(benchmark::State& state) {
-    Scene scene(state.range(0) == 1);
-    for (int i = 0; i < 400; ++i) scene.Step();  // settle: walls come to rest and sleep
+void RunStep(benchmark::State& state, bool raw) {
+    const bool kinematic = state.range(0) == 1;
+    auto scene = Bench::MakeStepScene(raw, kinematic);
+    for (int i = 0; i < 400; ++i) scene->Step();  // settle: walls come to rest and sleep
     const uint64_t allocationsBefore = Bench::AllocationCount();
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        scene.Step();
+        scene->Step();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double steps = double(state.iterations());
     state.counters["us_per_step"] = seconds * 1e6 / steps;
     state.counters["allocs_per_step"] = double(Bench::AllocationCount() - allocationsBefore) / steps;
-    state.counters["asleep"] = scene.Asleep();
+    state.counters["asleep"] = scene->Asleep();
 }
 
+void BM_PhysicsStep(benchmark::State& state) { RunStep(state, false); }
+void BM_RawBulletStep(benchmark::State& state) { RunStep(state, true); }
+
 BENCHMARK(BM_PhysicsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+void PrintRatios() {
+    std::printf("\nstep (median us)        PhysicsWorld   Bullet (10 passes)   ratio\n");
+    const char* names[] = {"bricks dynamic, asleep", "bricks kinematic"};
+    for (int variant = 0; variant < 2; ++variant) {
+        const std::string arg = "/" + std::to_string(variant);
+        const auto ours = g_Runs.find("BM_PhysicsStep" + arg), raw = g_Runs.find("BM_RawBulletStep" + arg);
+        if (ours == g_Runs.end() || raw == g_Runs.end()) continue;
+        const double a = Median(ours->second), b = Median(raw->second);
+        std::printf("%-23s %12.1f %20.1f %8.2fx\n", names[variant], a, b, a / b);
+    }
+}
+
+void PrintChainQuality() {
+    std::printf("\nlargest overshoot past a hinge limit (deg)\nsprings   PhysicsWorld   Bullet (10 passes)\n");
+    for (int segments : {5, 10, 15, 20})
+        std::printf("%7d %14.2f %20.2f\n", segments, double(Bench::ChainOvershoot(false, segments)),
+                    double(Bench::ChainOvershoot(true, segments)));
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Collector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    PrintRatios();
+    PrintChainQuality();
+    return 0;
+}

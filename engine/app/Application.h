@@ -20,7 +20,7 @@
 #include "engine/ui/UIRenderer.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2DComponents.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/services/ControllerRumbleHaptics.h"
 #include "engine/services/EventLogServices.h"
 #include "engine/storage/StoredSettings.h"

@@ -3,7 +3,7 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // The 2D physics components on PhysicsWorld2D: bodies and colliders in the x-y plane (rotation
 // about z), with trigger and contact notifications to the components of both objects. Built like
-// the 3D ones (PhysicsComponents.h): kinematic bodies follow their transforms, dynamic bodies write
+// the 3D ones (Rigidbody.h, Collider.h): kinematic bodies follow their transforms, dynamic bodies write
 // their pose back, and disabling a collider or destroying its object ends its pairs at once.
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"

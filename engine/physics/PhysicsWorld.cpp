@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/log/Log.h"
+#include "engine/physics/ApplyForceMode.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
@@ -688,13 +689,9 @@ void PhysicsWorld::AddForce(BodyId id, const Vector3& force, ForceMode mode) {
     BodyRecord* b = m_impl->bodies.Get(id);
     if (!b || b->def.type != BodyType::Dynamic) return;
     btRigidBody& r = *b->rigid;
-    const btVector3 f = ToBt(force);
-    switch (mode) {
-        case ForceMode::Force: r.applyCentralForce(f); break;
-        case ForceMode::Acceleration: r.applyCentralForce(f * b->def.mass); break;
-        case ForceMode::Impulse: r.applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: r.applyCentralImpulse(f * b->def.mass); break;
-    }
+    ApplyForceMode(
+        mode, ToBt(force), [&r](const btVector3& f) { r.applyCentralForce(f); },
+        [&r](const btVector3& f) { r.applyCentralImpulse(f); }, [b](const btVector3& f) { return f * b->def.mass; });
     r.activate(true);
 }
 
@@ -712,14 +709,10 @@ void PhysicsWorld::AddTorque(BodyId id, const Vector3& torque, ForceMode mode) {
                           inv.z() != 0 ? local.z() / inv.z() : 0);
         return R * local;
     };
-    switch (mode) {
-        case ForceMode::Force: r.applyTorque(t); break;
-        case ForceMode::Acceleration: r.applyTorque(inertiaTimes(t * kDegToRad)); break;
-        case ForceMode::Impulse: r.applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange:
-            r.setAngularVelocity(r.getAngularVelocity() + t * kDegToRad * r.getAngularFactor());
-            break;
-    }
+    ApplyForceMode(
+        mode, t, [&r](const btVector3& v) { r.applyTorque(v); }, [&r](const btVector3& v) { r.applyTorqueImpulse(v); },
+        [&inertiaTimes](const btVector3& v) { return inertiaTimes(v * kDegToRad); },
+        [&r](const btVector3& v) { r.setAngularVelocity(r.getAngularVelocity() + v * kDegToRad * r.getAngularFactor()); });
     r.activate(true);
 }
 
@@ -727,14 +720,10 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, const Vector3& force, const Vec
     BodyRecord* b = m_impl->bodies.Get(id);
     if (!b || b->def.type != BodyType::Dynamic) return;
     btRigidBody& r = *b->rigid;
-    const btVector3 f = ToBt(force);
     const btVector3 rel = ToBt(position) - r.getCenterOfMassPosition();
-    switch (mode) {
-        case ForceMode::Force: r.applyForce(f, rel); break;
-        case ForceMode::Acceleration: r.applyForce(f * b->def.mass, rel); break;
-        case ForceMode::Impulse: r.applyImpulse(f, rel); break;
-        case ForceMode::VelocityChange: r.applyImpulse(f * b->def.mass, rel); break;
-    }
+    ApplyForceMode(
+        mode, ToBt(force), [&r, &rel](const btVector3& f) { r.applyForce(f, rel); },
+        [&r, &rel](const btVector3& f) { r.applyImpulse(f, rel); }, [b](const btVector3& f) { return f * b->def.mass; });
     r.activate(true);
 }
 
@@ -844,9 +833,9 @@ void PhysicsWorld::Impl::DetachCollider(ColliderRecord& c, bool keepWorldPose) {
     BodyRecord* body = bodies.Get(c.def.body);
     if (!body) return;
     if (keepWorldPose) {
-        const btTransform world = OriginPose(*body) * btTransform(ToBt(c.def.rotation), ToBt(c.def.position));
-        c.def.position = FromBt(world.getOrigin());
-        c.def.rotation = FromBt(world.getRotation());
+        const btTransform placed = OriginPose(*body) * btTransform(ToBt(c.def.rotation), ToBt(c.def.position));
+        c.def.position = FromBt(placed.getOrigin());
+        c.def.rotation = FromBt(placed.getRotation());
     }
     body->colliders.erase(std::remove(body->colliders.begin(), body->colliders.end(), c.id), body->colliders.end());
     c.def.body = BodyId{};

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 
 #include "engine/log/Log.h"
+#include "engine/physics/ApplyForceMode.h"
 #include "engine/physics/HandlePool.h"
 
 #include <box2d/box2d.h>
@@ -434,12 +435,10 @@ void PhysicsWorld2D::AddForce(Body2DId id, const Vector2& force, ForceMode mode)
     if (!b || b->def.type != BodyType::Dynamic) return;
     const b2Vec2 f = ToB2(force);
     const float m = b->body->GetMass();
-    switch (mode) {
-        case ForceMode::Force: b->body->ApplyForceToCenter(f, true); break;
-        case ForceMode::Acceleration: b->body->ApplyForceToCenter(m * f, true); break;
-        case ForceMode::Impulse: b->body->ApplyLinearImpulseToCenter(f, true); break;
-        case ForceMode::VelocityChange: b->body->ApplyLinearImpulseToCenter(m * f, true); break;
-    }
+    b2Body& body = *b->body;
+    ApplyForceMode(
+        mode, f, [&body](const b2Vec2& v) { body.ApplyForceToCenter(v, true); },
+        [&body](const b2Vec2& v) { body.ApplyLinearImpulseToCenter(v, true); }, [m](const b2Vec2& v) { return m * v; });
 }
 
 void PhysicsWorld2D::AddForceAtPosition(Body2DId id, const Vector2& force, const Vector2& position, ForceMode mode) {
@@ -448,27 +447,23 @@ void PhysicsWorld2D::AddForceAtPosition(Body2DId id, const Vector2& force, const
     const b2Vec2 f = ToB2(force);
     const b2Vec2 p = ToB2(position);
     const float m = b->body->GetMass();
-    switch (mode) {
-        case ForceMode::Force: b->body->ApplyForce(f, p, true); break;
-        case ForceMode::Acceleration: b->body->ApplyForce(m * f, p, true); break;
-        case ForceMode::Impulse: b->body->ApplyLinearImpulse(f, p, true); break;
-        case ForceMode::VelocityChange: b->body->ApplyLinearImpulse(m * f, p, true); break;
-    }
+    b2Body& body = *b->body;
+    ApplyForceMode(
+        mode, f, [&body, &p](const b2Vec2& v) { body.ApplyForce(v, p, true); },
+        [&body, &p](const b2Vec2& v) { body.ApplyLinearImpulse(v, p, true); }, [m](const b2Vec2& v) { return m * v; });
 }
 
 void PhysicsWorld2D::AddTorque(Body2DId id, float torque, ForceMode mode) {
     Body2DRecord* b = m_impl->bodies.Get(id);
     if (!b || b->def.type != BodyType::Dynamic) return;
     b2Body& body = *b->body;
-    switch (mode) {
-        case ForceMode::Force: body.ApplyTorque(torque, true); break;
-        case ForceMode::Acceleration: body.ApplyTorque(body.GetInertia() * torque * kDegToRad, true); break;
-        case ForceMode::Impulse: body.ApplyAngularImpulse(torque, true); break;
-        case ForceMode::VelocityChange:
-            if (!b->def.fixedRotation) body.SetAngularVelocity(body.GetAngularVelocity() + torque * kDegToRad);
+    ApplyForceMode(
+        mode, torque, [&body](float t) { body.ApplyTorque(t, true); }, [&body](float t) { body.ApplyAngularImpulse(t, true); },
+        [&body](float t) { return body.GetInertia() * t * kDegToRad; },
+        [&body, b](float t) {
+            if (!b->def.fixedRotation) body.SetAngularVelocity(body.GetAngularVelocity() + t * kDegToRad);
             body.SetAwake(true);
-            break;
-    }
+        });
 }
 
 // --- Colliders ---

@@ -166,7 +166,6 @@ struct PhysicsWorld::Impl {
     static std::unique_ptr<btConvexInternalShape> MakeShape(const ColliderDef& def);
     btTransform OriginPose(const BodyRecord& b) const;
     void SetOriginPose(BodyRecord& b, const btTransform& origin, bool keepVelocityReference);
-    void ApplyBodyType(BodyRecord& b);
     void ApplyDamping(BodyRecord& b, float dt);
     void WakeKinematic(BodyRecord& b);
     // Recomputes shape, principal frame, mass and flags; re-inserts the body into the world when

@@ -1,6 +1,7 @@
 #include "game/autoplay/RunReport.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Joint.h"
 #include "game/player/FeverMode.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovement.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Collider.h"
 #include "framework/events/EventRegisteror.h"
 #include "framework/events/RegisterData.h"
 

@@ -4,7 +4,7 @@
 // InstantiateOnEvent is a holder whose event list is not implemented.
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody.h"
 #include "framework/events/DestroyCallbackList.h"
 #include "framework/events/IMultipleEvent.h"
 #include "framework/events/IMultipleEventHandler.h"

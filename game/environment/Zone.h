@@ -8,7 +8,7 @@
 // are not clamped; an unmatched exit takes them below zero and raises nothing.
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "framework/events/CustomEvent.h"
 #include "framework/events/DestroyCallbackList.h"

@@ -6,7 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace Tovik::Sarvo::PlayerControlling {
 

@@ -1,7 +1,7 @@
 #include "game/player/GroundDetector.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Collider.h"
 
 #include <algorithm>
 

@@ -22,7 +22,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/AnimationCurve.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <vector>
 

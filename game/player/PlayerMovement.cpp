@@ -2,6 +2,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
 

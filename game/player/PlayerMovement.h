@@ -25,7 +25,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Vector.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/CharacterController.h"
 
 #include <cstdint>
 #include <vector>

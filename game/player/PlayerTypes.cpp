@@ -10,7 +10,7 @@
 
 #include "engine/animation/AnimationTypes.h"
 #include "engine/core/CoreTypes.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSystem.h"
 
 #include <string>
 

@@ -1,6 +1,10 @@
 // The physics components in a world: bodies write back, kinematic bodies follow their
 // transforms, notifications reach the components of both objects, and going away ends pairs.
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 
 #include "engine/core/Transform.h"
 

@@ -2,6 +2,7 @@
 // Level01 played headless through the app, a frame at a time, for the tests of the shipped
 // character: a finger's input before each frame, a look at the player after it.
 #include "engine/app/Application.h"
+#include "engine/physics/Joint.h"
 #include "engine/render/Screen.h"
 #include "game/flow/GameTypes.h"
 #include "game/player/JointsRearrangement.h"

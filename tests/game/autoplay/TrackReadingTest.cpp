@@ -6,7 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenWorldSystem.h"
 #include "game/flow/GameTypes.h"
 

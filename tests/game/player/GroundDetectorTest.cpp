@@ -3,6 +3,7 @@
 // of the player's types under their full names.
 #include "PlayerFixture.h"
 
+#include "engine/physics/Collider.h"
 #include "game/player/BendingCollider.h"
 #include "game/player/RearrangeSprings.h"
 #include "game/player/UpperBodyCorrection.h"

@@ -2,6 +2,7 @@
 // ground reports and their fallback test, and the state switches with their animation commands.
 #include "PlayerFixture.h"
 
+#include "engine/physics/Collider.h"
 #include "framework/events/EventList.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // chest-bone correction after the frame's updates, and the joint-less spring arranger.
 #include "PlayerFixture.h"
 
+#include "engine/physics/Collider.h"
 #include "game/player/BendingCollider.h"
 #include "game/player/RearrangeSprings.h"
 #include "game/player/UpperBodyCorrection.h"
