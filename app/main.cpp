@@ -53,13 +53,13 @@ int main(int argc, char** argv) {
     Engine::ApplicationOptions options;
     bool help = false;
     std::string error;
+    const std::string usage = Engine::UsageText("  --autoplay-start-only  the autopilot gives the starting drag and nothing more\n");
     if (!Engine::ParseArguments(args, options, help, error)) {
-        std::fprintf(stderr, "sarvo: %s\n%s", error.c_str(), Engine::UsageText().c_str());
+        std::fprintf(stderr, "sarvo: %s\n%s", error.c_str(), usage.c_str());
         return 2;
     }
     if (help) {
-        std::fputs(Engine::UsageText().c_str(), stdout);
-        std::fputs("  --autoplay-start-only  the autopilot gives the starting drag and nothing more\n", stdout);
+        std::fputs(usage.c_str(), stdout);
         return 0;
     }
     if (options.assetsDirectory.empty()) options.assetsDirectory = FindAssets();

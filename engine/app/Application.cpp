@@ -1,6 +1,5 @@
 #include "engine/app/Application.h"
 
-#include "engine/app/PhysicsSettings.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
@@ -15,16 +14,21 @@
 #include <GLES3/gl3.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace Engine {
 
-std::string UsageText() {
-    return "usage: sarvo [options]\n"
+std::string UsageText(std::string_view extraOptions) {
+    std::string text =
+           "usage: sarvo [options]\n"
            "  --headless        run without a window (nothing is drawn; fixed 1/60 s frames)\n"
            "  --frames N        stop after N frames\n"
            "  --scene PATH      start with this scene (asset path, e.g. scenes/Start)\n"
@@ -34,8 +38,16 @@ std::string UsageText() {
            "  --screenshot FILE write the last frame as a PNG (offscreen when there is no display)\n"
            "  --bench           print CPU milliseconds per frame: update, physics and render\n"
            "  --record FILE     write the run's input, frame by frame, to FILE when it ends\n"
-           "  --replay FILE     play the input and time steps recorded in FILE (not with --autoplay or --record)\n"
+           "  --replay FILE     play the input and time steps recorded in FILE, in the scene it was\n"
+           "                    recorded in (not with --autoplay or --record)\n"
            "  --help            show this text\n";
+    text += extraOptions;
+    text +=
+           "SIGTERM or SIGINT (Ctrl-C) ends the run after the frame under way: the settings are saved\n"
+           "and a --record file written as at any end; a second signal ends it at once.\n"
+           "exit status: 0 the run ended; 1 it could not start, or its recording could not be\n"
+           "written; 2 bad arguments; 128+N stopped by signal N (143 SIGTERM, 130 SIGINT)\n";
+    return text;
 }
 
 bool ParseArguments(const std::vector<std::string>& args, ApplicationOptions& options, bool& help, std::string& error) {
@@ -85,14 +97,41 @@ bool ParseArguments(const std::vector<std::string>& args, ApplicationOptions& op
             return false;
         }
     }
-    error = CheckOptionConflicts(options);
+    error = CheckOptions(options);
     return error.empty();
 }
 
 std::string CheckOptionConflicts(const ApplicationOptions& options) {
     if (!options.replay.empty() && options.autoplay) return "--replay and --autoplay can't be combined";
     if (!options.replay.empty() && !options.record.empty()) return "--record and --replay can't be combined";
+    if (!options.screenshot.empty() && options.headless) return "--screenshot needs drawing; it can't be combined with --headless";
     return {};
+}
+
+std::string CheckOutputPlaces(const ApplicationOptions& options) {
+    if (options.record.empty()) return {};
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target(options.record);
+    if (fs::is_directory(target, ec)) return fmt::format("--record \"{}\": a folder, not a file", options.record);
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+        return fmt::format("--record \"{}\": \"{}\" is not a folder", options.record, folder.string());
+    if (!fs::is_directory(folder, ec))
+        return fmt::format("--record \"{}\": the folder \"{}\" does not exist", options.record, folder.string());
+    // Tried, not judged from the permission bits: root passes those, a read-only mount does not.
+    const fs::path probe = folder / fmt::format(".sarvo-record-probe-{}", getpid());
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) return fmt::format("--record \"{}\": the folder \"{}\" can't be written to", options.record, folder.string());
+    close(fd);
+    unlink(probe.c_str());
+    return {};
+}
+
+std::string CheckOptions(const ApplicationOptions& options) {
+    std::string problem = CheckOptionConflicts(options);
+    return problem.empty() ? CheckOutputPlaces(options) : problem;
 }
 
 void RegisterEngineTypes() {
@@ -149,44 +188,77 @@ Application::~Application() {
 }
 
 bool Application::Start() {
-    if (std::string conflict = CheckOptionConflicts(m_Options); !conflict.empty()) {
-        Log::Error(conflict + ".");
+    // Each step needs the ones before it; the first that fails ends the start with its error logged.
+    // Nothing is loaded until the options and folders are known to be usable.
+    return CheckStartOptions() && OpenDataFolder() && ReadStartInput() && CreateSystems() && LoadFirstScene() &&
+           OpenWindowUnlessHeadless();
+}
+
+bool Application::CheckStartOptions() {
+    if (std::string problem = CheckOptions(m_Options); !problem.empty()) {
+        Log::Error(problem + ".");
         return false;
     }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(m_Options.assetsDirectory, ec)) {
+        Log::Error(fmt::format("The assets folder \"{}\" does not exist.", m_Options.assetsDirectory));
+        return false;
+    }
+    // Before any part of SDL starts (the controllers' does even headless): a stop signal must reach
+    // the frame loop, not become a quit event nobody pumps.
+    NoSdlSignalHandlers();
+    m_StopSignals = std::make_unique<StopSignals>();
+    return true;
+}
+
+bool Application::OpenDataFolder() {
     if (m_Options.dataDirectory.empty()) m_Options.dataDirectory = DefaultDataDirectory();
     std::error_code ec;
     std::filesystem::create_directories(m_Options.dataDirectory, ec);
-    m_LogFile = std::make_unique<FileSink>(m_Options.dataDirectory + "/sarvo.log");
+    if (!std::filesystem::is_directory(m_Options.dataDirectory)) {
+        Log::Error(fmt::format("The data folder \"{}\" can't be made{}.", m_Options.dataDirectory,
+                               ec ? ": " + ec.message() : std::string(": a file of that name is in the way")));
+        return false;
+    }
+    const std::string logPath = m_Options.dataDirectory + "/" + LogFileName;
+    m_LogFile = std::make_unique<FileSink>(logPath);
     if (m_LogFile->IsOpen()) Log::AddSink(m_LogFile.get());
+    else Log::Error(fmt::format("The log can't be written to \"{}\": {}; it goes to the console only.", logPath, m_LogFile->Problem()));
 
     m_Settings = std::make_unique<StoredSettings>(m_Options.dataDirectory + "/" + SettingsFileName);
     StoredSettings::SetCurrent(m_Settings.get());
+    return true;
+}
 
-    // Input and settings that can't be used end the start before anything is played.
+bool Application::ReadStartInput() {
     if (IsReplaying()) {
         std::string error;
         if (!m_Recording.Load(m_Options.replay, error)) {
             Log::Error("The recording was not replayed: " + error);
             return false;
         }
+        // A recording plays in the scene it was made in: another would give another run.
+        if (m_Options.scene.empty()) {
+            m_Options.scene = m_Recording.Scene();
+        } else if (m_Options.scene != m_Recording.Scene()) {
+            Log::Error(fmt::format("The recording was not replayed: {}:{}: it was made in the scene \"{}\", not in \"{}\"",
+                                   m_Options.replay, m_Recording.SceneLine(), m_Recording.Scene(), m_Options.scene));
+            return false;
+        }
         m_ReplayFrame = 0;
     }
     if (IsRecording()) {
-        std::filesystem::path folder = std::filesystem::path(m_Options.record).parent_path();
-        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-            Log::Error(fmt::format("The recording can't be written to \"{}\": the folder does not exist.", m_Options.record));
-            return false;
-        }
         m_Recording.Clear();
         m_Recording.Reserve(4096, 16384);  // about a minute of play before the first reallocation
     }
-    PhysicsSettings physics;
-    if (!LoadPhysicsSettings(m_Options.assetsDirectory, physics)) return false;
+    return LoadPhysicsSettings(m_Options.assetsDirectory, m_PhysicsSettings);
+}
 
+bool Application::CreateSystems() {
     m_World = std::make_unique<World>();
     m_World->MakeCurrent();
-    m_Physics = std::make_unique<PhysicsSystem>(*m_World, physics.world);
-    physics.ApplyLayers(m_Physics->GetPhysicsWorld());
+    m_Physics = std::make_unique<PhysicsSystem>(*m_World, m_PhysicsSettings.world);
+    m_PhysicsSettings.ApplyLayers(m_Physics->GetPhysicsWorld());
     m_Physics2D = std::make_unique<Physics2DSystem>(*m_World);
     m_Tweens = std::make_unique<TweenWorldSystem>(*m_World);
     m_UIEvents = std::make_unique<UIEventSystem>(*m_World);
@@ -205,13 +277,13 @@ bool Application::Start() {
     m_Services = std::make_unique<EventLogServices>(services);
     m_Services->Install();
     if (m_Options.headless) Time::SetTargetFrameRate(60);
+    m_World->SetMeasureCosts(m_Options.bench);
+    return true;
+}
+
+bool Application::LoadFirstScene() {
     m_Assets = std::make_unique<AssetStore>(*m_World, m_Options.assetsDirectory);
     m_Scenes = std::make_unique<SceneManager>(*m_World, *m_Assets);
-
-    if (!std::filesystem::is_directory(m_Options.assetsDirectory)) {
-        Log::Error(fmt::format("The assets folder \"{}\" does not exist.", m_Options.assetsDirectory));
-        return false;
-    }
     m_Scenes->LoadBuildList();
     std::string first = m_Options.scene;
     if (first.empty()) {
@@ -221,20 +293,18 @@ bool Application::Start() {
         }
         first = m_Scenes->BuildList().front();
     }
-    if (!m_Scenes->LoadSceneNow(first)) return false;
-    if (!m_Options.screenshot.empty() && m_Options.headless) {
-        Log::Error("--screenshot needs drawing; it can't be combined with --headless.");
+    m_Recording.SetScene(first);
+    return m_Scenes->LoadSceneNow(first);
+}
+
+bool Application::OpenWindowUnlessHeadless() {
+    if (m_Options.headless || OpenWindow()) return true;
+    if (!m_Options.screenshot.empty()) {
+        Log::Error("No window could be opened, so no screenshot can be taken.");
         return false;
     }
-    if (!m_Options.headless && !OpenWindow()) {
-        if (!m_Options.screenshot.empty()) {
-            Log::Error("No window could be opened, so no screenshot can be taken.");
-            return false;
-        }
-        Log::Warning("No window could be opened; running headless.");
-        m_Options.headless = true;
-    }
-    m_World->SetMeasureCosts(m_Options.bench);
+    Log::Warning("No window could be opened; running headless.");
+    m_Options.headless = true;
     return true;
 }
 
@@ -332,15 +402,15 @@ bool Application::SaveRecording() {
 }
 
 int Application::Run() {
-    using Clock = std::chrono::steady_clock;
+    using SteadyClock = std::chrono::steady_clock;
     const bool replaying = IsReplaying();
     // Headless without a frame limit plays ten seconds of game time; a replay plays its recording.
     long limit = m_Options.frames.value_or(m_Options.headless && !replaying ? 600 : -1);
     // Headless runs and screenshots step a fixed 1/60 s, so they come out the same every time.
     bool fixedStep = m_Options.headless || !m_Options.screenshot.empty();
-    auto last = Clock::now();
+    auto last = SteadyClock::now();
     auto framesLeft = [&] {
-        if (m_StopRequested || (limit >= 0 && m_FramesRun >= limit)) return false;
+        if (m_StopRequested || StopSignals::Received() != 0 || (limit >= 0 && m_FramesRun >= limit)) return false;
         return !replaying || m_ReplayFrame < m_Recording.FrameCount();
     };
     while (framesLeft()) {
@@ -348,10 +418,10 @@ int Application::Run() {
         if (!m_WindowState.focused) {
             // In the background: no game time passes; wait for the window to come back.
             SDL_WaitEventTimeout(nullptr, 100);
-            last = Clock::now();
+            last = SteadyClock::now();
             continue;
         }
-        const auto frameStart = Clock::now();
+        const auto frameStart = SteadyClock::now();
         double delta;
         if (replaying) {
             // Where live input would have arrived: before BeforeFrame.
@@ -378,16 +448,19 @@ int Application::Run() {
             RenderFrame(!framesLeft());
             if (replaying && !fixedStep) {
                 // A replay in a window plays at the pace it was recorded at.
-                std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delta)));
+                std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(delta)));
             } else if (int fps = Time::TargetFrameRate(); fps > 0 && !fixedStep) {
-                auto frameEnd = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+                auto frameEnd = last + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
                 std::this_thread::sleep_until(frameEnd);
             }
         }
     }
     PrintBench();
-    if (IsRecording() && !SaveRecording()) return 1;
-    return 0;
+    const int signal = StopSignals::Received();
+    if (signal != 0) Log::Information(fmt::format("Stopped by signal {} ({}) after {} frames.", signal, strsignal(signal), m_FramesRun));
+    const bool saved = !IsRecording() || SaveRecording();
+    if (signal != 0) return StopSignals::ExitStatus(signal);
+    return saved ? 0 : 1;
 }
 
 }  // namespace Engine

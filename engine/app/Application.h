@@ -13,6 +13,8 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/app/InputPump.h"
 #include "engine/app/InputRecording.h"
+#include "engine/app/PhysicsSettings.h"
+#include "engine/app/StopSignals.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Renderer.h"
@@ -30,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -50,14 +53,22 @@ struct ApplicationOptions {
 
 // Why the options can't be used together, or empty when they can.
 std::string CheckOptionConflicts(const ApplicationOptions& options);
+// Why a file the run is to write can't be written where asked (a --record path that is a folder,
+// or in a folder missing or closed to writing), or empty. Checked before the run, which would
+// otherwise lose its input at the end.
+std::string CheckOutputPlaces(const ApplicationOptions& options);
+// Both checks above: the first problem, or empty.
+std::string CheckOptions(const ApplicationOptions& options);
 
 // Registers every engine type scene files may name (idempotent).
 void RegisterEngineTypes();
 
 // Parses the command line. Returns false with a message in `error` for an unknown or malformed
-// argument; `help` is set for --help.
+// argument and for options CheckOptions refuses; `help` is set for --help.
 bool ParseArguments(const std::vector<std::string>& args, ApplicationOptions& options, bool& help, std::string& error);
-std::string UsageText();
+// The options, how signals stop a run, and the exit statuses; `extraOptions` (lines in the same
+// form) joins the list of options.
+std::string UsageText(std::string_view extraOptions = {});
 
 class Application {
 public:
@@ -65,12 +76,16 @@ public:
     ~Application();
 
     // Sets up and loads the first scene. False when nothing can be played (the error is logged):
-    // also for a recording to replay that can't be read and for physics settings
-    // (<assets>/physics.json, see PhysicsSettings) that can't be used.
+    // options CheckOptions refuses, a missing assets folder, a data folder that can't be made, a
+    // recording to replay that can't be read or was made in another scene than --scene, physics
+    // settings (<assets>/physics.json, see PhysicsSettings) that can't be used, a first scene
+    // that does not load. A replay without --scene plays the recording's scene.
+    // From here on SIGTERM and SIGINT stop the run (see StopSignals).
     bool Start();
-    // Runs the loop until the frame limit, a stop request, the end of the replayed recording or
-    // the window closing. Then writes the recording, if asked. Returns the exit status (1 when the
-    // recording could not be written).
+    // Runs the loop until the frame limit, a stop request, a stop signal, the end of the replayed
+    // recording or the window closing. Then writes the recording, if asked. Returns the exit
+    // status: 128 + the signal's number after a stop signal, else 1 when the recording could not
+    // be written, else 0.
     int Run();
     // Ends the loop after the frame under way (or before the first, when asked before Run); that
     // frame is the last one rendered, so the screenshot shows it.
@@ -99,7 +114,18 @@ public:
     UIEventSystem& UIEvents() { return *m_UIEvents; }
     bool IsHeadless() const { return m_Options.headless; }
 
+    // The log's file name in the data folder.
+    static constexpr const char* LogFileName = "sarvo.log";
+
 private:
+    // The steps of Start, in order.
+    bool CheckStartOptions();
+    bool OpenDataFolder();
+    bool ReadStartInput();
+    bool CreateSystems();
+    bool LoadFirstScene();
+    bool OpenWindowUnlessHeadless();
+
     bool OpenWindow();
     void CloseWindow();
     bool PumpEvents();
@@ -108,6 +134,8 @@ private:
     bool SaveRecording();
 
     ApplicationOptions m_Options;
+    std::unique_ptr<StopSignals> m_StopSignals;
+    PhysicsSettings m_PhysicsSettings;
     std::unique_ptr<StoredSettings> m_Settings;
     std::unique_ptr<World> m_World;
     std::unique_ptr<PhysicsSystem> m_Physics;

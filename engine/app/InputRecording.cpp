@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -118,8 +119,8 @@ bool Split(std::string_view line, std::array<std::string_view, 5>& out, size_t& 
 
 std::string InputRecording::ToText() const {
     std::string out;
-    out.reserve(32 + m_Frames.size() * 26 + m_Events.size() * 24);
-    out += fmt::format("{} {}\n", FormatName, FormatVersion);
+    out.reserve(64 + m_Scene.size() + m_Frames.size() * 26 + m_Events.size() * 24);
+    out += fmt::format("{} {}\nscene {}\n", FormatName, FormatVersion, m_Scene);
     for (size_t f = 0; f < m_Frames.size(); ++f) {
         out += "f ";
         AppendHexDouble(out, m_Frames[f].deltaTime);
@@ -138,19 +139,25 @@ std::string InputRecording::ToText() const {
             out += '\n';
         }
     }
+    out += fmt::format("end {}\n", m_Frames.size());
     return out;
 }
 
 bool InputRecording::FromText(std::string_view text, const std::string& file, std::string& error) {
-    Clear();
+    auto forget = [this] {
+        Clear();
+        m_Scene.clear();
+        m_SceneLine = 0;
+    };
+    forget();
     size_t lineNumber = 0;
     auto fail = [&](const std::string& what) {
         error = fmt::format("{}:{}: {}", file, lineNumber, what);
-        Clear();
+        forget();
         return false;
     };
     const std::string header = fmt::format("{} {}", FormatName, FormatVersion);
-    bool sawHeader = false;
+    enum class Expect { Header, Scene, Frames, Nothing } expect = Expect::Header;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t newline = text.find('\n', pos);
@@ -161,17 +168,28 @@ bool InputRecording::FromText(std::string_view text, const std::string& file, st
         std::array<std::string_view, 5> field;
         size_t count = 0;
         bool fits = Split(line, field, count);
-        if (!sawHeader) {
+        if (expect == Expect::Header) {
             int version = 0;
             if (count == 2 && field[0] == FormatName && ParseInt(field[1], version) && version != FormatVersion)
                 return fail(fmt::format("format version {} is not one this build reads (it reads {})", version, FormatVersion));
             if (!fits || count != 2 || field[0] != FormatName || version != FormatVersion)
                 return fail(fmt::format("expected the header \"{}\"", header));
-            sawHeader = true;
+            expect = Expect::Scene;
             continue;
         }
         if (count == 0) continue;
+        if (expect == Expect::Nothing) return fail("a line after the \"end\" line");
         const std::string_view kind = field[0];
+        if (expect == Expect::Scene) {
+            if (kind != "scene" || count < 2) return fail("expected \"scene <asset path>\" after the header");
+            // The rest of the line, so a path may hold spaces.
+            std::string_view rest = line.substr(static_cast<size_t>(field[1].data() - line.data()));
+            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+            m_Scene = rest;
+            m_SceneLine = lineNumber;
+            expect = Expect::Frames;
+            continue;
+        }
         if (kind == "f") {
             double dt = 0;
             if (!fits || count != 2) return fail("expected \"f <time step>\"");
@@ -185,20 +203,31 @@ bool InputRecording::FromText(std::string_view text, const std::string& file, st
             if (!fits || count != 4) return fail(fmt::format("expected \"{} <x> <y> <pointer id>\"", kind));
             InputEvent e;
             e.kind = kind == "d" ? InputEventKind::PointerDown : kind == "m" ? InputEventKind::PointerMove : InputEventKind::PointerUp;
-            for (int axis = 0; axis < 2; ++axis) {
+            for (size_t axis = 0; axis < 2; ++axis) {
                 float& value = axis == 0 ? e.position.x : e.position.y;
                 if (!ParseFloat(field[1 + axis], value))
                     return fail(fmt::format("\"{}\" is not a finite number", field[1 + axis]));
             }
             if (!ParseInt(field[3], e.pointerId)) return fail(fmt::format("\"{}\" is not a pointer id (a whole number)", field[3]));
             if (!AddEvent(e)) return fail("an event before the first \"f\" line");
+        } else if (kind == "end") {
+            int frames = 0;
+            if (!fits || count != 2 || !ParseInt(field[1], frames) || frames < 0)
+                return fail("expected \"end <number of frames>\"");
+            if (static_cast<size_t>(frames) != m_Frames.size())
+                return fail(fmt::format("the end line counts {} frames, but {} came before it", frames, m_Frames.size()));
+            expect = Expect::Nothing;
         } else {
-            return fail(fmt::format("unknown line kind \"{}\" (expected f, d, m, u or b)", kind));
+            return fail(fmt::format("unknown line kind \"{}\" (expected f, d, m, u, b or end)", kind));
         }
     }
-    if (!sawHeader) {
-        lineNumber = 1;
-        return fail(fmt::format("expected the header \"{}\"", header));
+    switch (expect) {
+        case Expect::Header:
+            lineNumber = 1;
+            return fail(fmt::format("expected the header \"{}\"", header));
+        case Expect::Scene: return fail("expected \"scene <asset path>\" after the header");
+        case Expect::Frames: return fail("the file ends without its \"end\" line: it was cut short");
+        case Expect::Nothing: break;
     }
     return true;
 }
@@ -209,6 +238,13 @@ bool InputRecording::Save(const std::string& path, std::string& error) const {
 
 bool InputRecording::Load(const std::string& path, std::string& error) {
     Clear();
+    m_Scene.clear();
+    m_SceneLine = 0;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": a folder, not a recording";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": the file could not be opened";

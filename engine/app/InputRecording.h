@@ -4,13 +4,15 @@
 // feeds the world exactly what it saw and comes out the same.
 //
 // Text form, one item a line, fields separated by spaces:
-//   sarvo-input 1          the header: format name and version
+//   sarvo-input 2          the header: format name and version
+//   scene <asset path>     the scene the run started in (the rest of the line)
 //   f <dt>                 a frame and its time step in seconds, written as a hexadecimal float
 //                          (0x1.1111111111111p-6) so it reads back bit-exact; a decimal also reads
 //   d <x> <y> <id>         pointer down, move, up (drawable pixels, y up; the pointer's id)
 //   m <x> <y> <id>
 //   u <x> <y> <id>
 //   b                      the back key
+//   end <frames>           the last line: the number of frames, so a file cut short is refused
 // Events belong to the "f" line above them. Empty lines are skipped.
 //
 // RecordingPointerSink is the app's pointer sink: it passes input on to the sink behind it and,
@@ -41,14 +43,21 @@ void Deliver(const InputEvent& event, IPointerSink& sink);
 class InputRecording {
 public:
     static constexpr std::string_view FormatName = "sarvo-input";
-    static constexpr int FormatVersion = 1;
+    static constexpr int FormatVersion = 2;
 
+    // Empties the frames and events; the scene stays.
     void Clear();
     void Reserve(size_t frames, size_t events);
     // Starts a frame; the events added after it belong to it.
     void AddFrame(double deltaTime);
     // Adds an event to the last frame; false (and nothing added) when there is no frame yet.
     bool AddEvent(const InputEvent& event);
+
+    // The asset path of the scene the recorded run started in.
+    const std::string& Scene() const { return m_Scene; }
+    void SetScene(std::string scene) { m_Scene = std::move(scene); }
+    // The line of the file the scene was read from (0 when not read from a file).
+    size_t SceneLine() const { return m_SceneLine; }
 
     size_t FrameCount() const { return m_Frames.size(); }
     size_t EventCount() const { return m_Events.size(); }
@@ -57,8 +66,8 @@ public:
     std::span<const InputEvent> Events(size_t frame) const;
 
     std::string ToText() const;
-    // Replaces the contents with the parsed text. On failure: false, "<file>:<line>: <what>" in
-    // error, and the recording left empty.
+    // Replaces the contents (scene included) with the parsed text. On failure: false,
+    // "<file>:<line>: <what>" in error, and the recording left empty.
     bool FromText(std::string_view text, const std::string& file, std::string& error);
     // Writes the text form through WriteFileAtomically: the file is whole or not there (or old).
     bool Save(const std::string& path, std::string& error) const;
@@ -69,6 +78,8 @@ private:
         double deltaTime = 0;
         uint32_t firstEvent = 0;
     };
+    std::string m_Scene;
+    size_t m_SceneLine = 0;
     std::vector<Frame> m_Frames;
     std::vector<InputEvent> m_Events;
 };

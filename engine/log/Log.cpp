@@ -1,6 +1,10 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include <unistd.h>
 
 namespace Engine {
@@ -72,7 +76,15 @@ void ConsoleSink::Write(const LogEntry& entry) {
                    entry.contextText, end);
 }
 
-FileSink::FileSink(const std::string& path) : m_File(std::fopen(path.c_str(), "a")) {}
+FileSink::FileSink(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        m_Problem = "a folder, not a file";
+        return;
+    }
+    m_File = std::fopen(path.c_str(), "a");
+    if (!m_File) m_Problem = std::strerror(errno);
+}
 
 FileSink::~FileSink() {
     if (m_File) std::fclose(m_File);

@@ -81,6 +81,8 @@ public:
 };
 
 // Appends one line per message to a file; flushed per line so nothing is lost on a crash.
+// A path that is a folder, or a file that can't be opened for appending, leaves the sink closed
+// with the reason in Problem(), for the owner to report.
 class FileSink final : public ILogSink {
 public:
     explicit FileSink(const std::string& path);
@@ -88,10 +90,13 @@ public:
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
     bool IsOpen() const { return m_File != nullptr; }
+    // Why the file is not open ("a folder, not a file", or the system's reason); empty when open.
+    const std::string& Problem() const { return m_Problem; }
     void Write(const LogEntry& entry) override;
 
 private:
     std::FILE* m_File = nullptr;
+    std::string m_Problem;
 };
 
 // Records every message while it lives, so a test can assert the exact text. Installing one

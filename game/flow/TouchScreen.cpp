@@ -27,25 +27,46 @@ void TouchScreen::OnDestroy() {
         movement->OnLand.RemoveListener(SARVO_METHOD(this, TouchScreen::MarkStartPosition));
 }
 
+bool TouchScreen::IsPlayerGrounded() const {
+    PlayerController* player = Player();
+    PlayerControlling::PlayerMovement* movement = player ? player->Movement() : nullptr;
+    return movement && movement->IsGrounded();
+}
+
 void TouchScreen::OnBeginDrag(Engine::PointerEventData& data) {
     m_IsDragging = true;
-    m_StartDragY = m_LastPointerY = data.position.y;
+    // From the press, not from where the threshold was crossed: a drag whose first move is its
+    // whole length (a slow frame's) counts all of it.
+    m_StartDragY = data.pressPosition.y;
+    m_LastPointerY = data.position.y;
 }
 
 void TouchScreen::OnDrag(Engine::PointerEventData& data) {
     m_LastPointerY = data.position.y;
-    float angle = GetDraggedAngle(data.position.y);
+    ApplyDrag();
+}
+
+void TouchScreen::ApplyDrag() {
+    m_WaitsForGround = !IsPlayerGrounded();
+    float angle = GetDraggedAngle(m_LastPointerY);
     if (PlayerController* player = Player()) player->BendWithAngle(angle);
     OnDragAngle.Invoke(angle);
 }
 
+void TouchScreen::OnFrame() {
+    if (m_IsDragging && m_WaitsForGround && IsPlayerGrounded()) ApplyDrag();
+}
+
 void TouchScreen::OnEndDrag(Engine::PointerEventData&) {
     m_IsDragging = false;
+    m_WaitsForGround = false;
     if (PlayerController* player = Player()) player->BendingForward();
 }
 
 void TouchScreen::MarkStartPosition() {
-    if (m_IsDragging) m_StartDragY = m_LastPointerY;
+    if (!m_IsDragging) return;
+    m_StartDragY = m_LastPointerY;
+    m_WaitsForGround = false;
 }
 
 float TouchScreen::GetDraggedAngle(float mouseYPosition) const {

@@ -1,9 +1,14 @@
 #pragma once
 // The game's one input: a full-screen drag surface. While a drag lasts, the vertical distance
-// dragged, as a fraction of the screen height, goes through a curve into a bend angle for the
-// character; releasing the drag releases the bend (which may jump). StartScreen starts the run on
-// the first drag that reaches a minimum angle; scene wiring joins TouchScreen.OnDragAngle to
-// StartScreen.CheckMinimumAngle.
+// dragged from where the finger went down, as a fraction of the screen height, goes through a
+// curve into a bend angle for the character; releasing the drag releases the bend (which may
+// jump). StartScreen starts the run on the first drag that reaches a minimum angle; scene wiring
+// joins TouchScreen.OnDragAngle to StartScreen.CheckMinimumAngle.
+//
+// The angle is 0 while the character is not on the ground. A drag that moved while it was not (as
+// before its first physics step, which a fast or zero-length first frame may not reach) is
+// applied again on the first frame it is, so a finger held still does not lose it. After a jump,
+// the landing makes the finger's place the new start instead.
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/AnimationCurve.h"
@@ -43,12 +48,18 @@ public:
 
 protected:
     void OnStart() override;
+    void OnFrame() override;
     void OnDestroy() override;
 
 private:
+    bool IsPlayerGrounded() const;
+    // Bends the character by the drag at the last pointer position and tells the listeners.
+    void ApplyDrag();
+
     Engine::Ref<PlayerAssetLink> m_Player;
     Engine::AnimationCurve m_DragToAngle;
     bool m_IsDragging = false;
+    bool m_WaitsForGround = false;  // the drag moved while the character was not on the ground
     float m_StartDragY = 0;
     float m_LastPointerY = 0;  // the pointer's vertical position at the last drag step
     Engine::Ref<PlayerControlling::PlayerMovement> m_ListenedMovement;

@@ -20,6 +20,18 @@ run() {  # run <name> <args...>: prints sarvo's output; fails on a non-zero stat
 }
 bars=$(grep -c '^bar ' "$level")
 
+# starts <dt of frame 0> <dt of the others> <frames> <awk: the events of frame i>: replays a
+# hand-made recording of a starting drag (press at 0.65 of the 960-pixel-high screen, 300 pixels
+# down) and fails unless the run started: the character has left z = 0.
+starts() {
+    awk -v dt0="$1" -v dt="$2" -v n="$3" "BEGIN { print \"sarvo-input 2\"; print \"scene levels/Level01\"
+        for (i = 0; i < n; ++i) { print \"f \" (i == 0 ? dt0 : dt); $4 }
+        print \"end \" n }" > "$work/start.input"
+    out=$(run start --headless --replay "$work/start.input") || exit 1
+    p=$(printf '%s\n' "$out" | grep '^player: ')
+    awk -v z="$(field "$p" z)" 'BEGIN { exit !(z > 1) }' || fail "the run did not start: $p"
+}
+
 case $case in
 clears)
     # The autopilot clears every bar and both gaps and reaches the end.
@@ -63,6 +75,22 @@ screenshot)
         'BEGIN { exit !(z > bar - 2 && z < bar + 1 && bend <= -90) }' ||
         fail "not bent back at the first bar (z=$bar): $p"
     "$compare" "$work/bent.png" "$src/tests/data/app/Level01Bent.png" || fail "the picture differs from tests/data/app/Level01Bent.png"
+    ;;
+start-frames-100ms)
+    # Ten frames a second: down, past the threshold, the whole drag, a hold, up.
+    starts 0.1 0.1 40 'if (i == 0) print "d 270 624 0"; if (i == 1) print "m 270 612 0"; if (i == 2) print "m 270 324 0"; if (i == 6) print "u 270 324 0"'
+    ;;
+start-drag-in-one-frame)
+    # A press, one move the whole length of the drag and the release, all before one frame.
+    starts 0x1.1111111111111p-6 0x1.1111111111111p-6 120 'if (i == 5) { print "d 270 624 0"; print "m 270 324 0"; print "u 270 324 0" }'
+    ;;
+start-drag-in-one-100ms-frame)
+    starts 0.1 0.1 40 'if (i == 3) { print "d 270 624 0"; print "m 270 612 0"; print "m 270 324 0"; print "u 270 324 0" }'
+    ;;
+start-empty-first-frame)
+    # A window's first frame takes next to no time, so the first physics step comes a frame later
+    # than headless: the drag is whole before the character has touched the ground, and then held.
+    starts 0x1.4p-15 0x1.1111111111111p-6 120 'if (i == 0) print "d 270 624 0"; if (i == 1) print "m 270 612 0"; if (i == 2) print "m 270 324 0"; if (i == 60) print "u 270 324 0"'
     ;;
 *)
     fail "unknown case '$case'"

@@ -1,6 +1,8 @@
-// The application's loop on a tiny assets folder (one empty scene): replays feed the recorded input
-// in the recorded frames with the recorded time steps, recordings of a run replay as the same input,
-// stop requests end the run after the frame under way, and physics.json shapes the physics world.
+// The application's loop on a tiny assets folder (two empty scenes): replays feed the recorded input
+// in the recorded frames with the recorded time steps and in the recorded scene, recordings of a run
+// replay as the same input, stop requests and stop signals end the run after the frame under way,
+// a start that can't go on stops before it makes or loads anything, and physics.json shapes the
+// physics world.
 #include "engine/app/Application.h"
 #include "engine/app/PhysicsSettings.h"
 
@@ -8,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +47,7 @@ protected:
         fs::create_directories(root / "assets" / "scenes");
         WriteFile(root / "assets" / "build.json", R"({"scenes": ["scenes/Empty"]})");
         WriteFile(root / "assets" / "scenes" / "Empty.scene.json", R"({"objects": []})");
+        WriteFile(root / "assets" / "scenes" / "Other.scene.json", R"({"objects": []})");
     }
     ~ApplicationTest() override { fs::remove_all(root); }
 
@@ -61,14 +66,16 @@ protected:
 
 // Steps of 1/16, 1/64 and 1/32 s, exact in binary.
 const char* const kRecording =
-    "sarvo-input 1\n"
+    "sarvo-input 2\n"
+    "scene scenes/Empty\n"
     "f 0x1p-4\n"
     "d 10 20 -1\n"
     "m 10 30.5 -1\n"
     "f 0x1p-6\n"
     "f 0x1p-5\n"
     "u 10 30.5 -1\n"
-    "b\n";
+    "b\n"
+    "end 3\n";
 
 TEST_F(ApplicationTest, ReplayFeedsEachFramesEventsBeforeBeforeFrameWithTheRecordedSteps) {
     WriteFile(root / "rec.txt", kRecording);
@@ -179,26 +186,144 @@ TEST_F(ApplicationTest, ScreenshotShowsTheFrameAStopRequestEnded) {
     EXPECT_TRUE(log.Contains(LogLevel::Information, "Screenshot written to " + Path("shot.png")));
 }
 
-TEST_F(ApplicationTest, StartRefusesARecordingItCantReadOrCantWrite) {
-    WriteFile(root / "bad.txt", "sarvo-input 1\nd 1 2 3\n");
-    ApplicationOptions replay = Options();
-    replay.replay = Path("bad.txt");
+TEST_F(ApplicationTest, ReplayPlaysInTheRecordedSceneAndRefusesAnother) {
+    WriteFile(root / "rec.txt", std::string(kRecording).replace(std::string(kRecording).find("scenes/Empty"), 12, "scenes/Other"));
+    ApplicationOptions options = Options();
+    options.replay = Path("rec.txt");
     {
-        Application app(replay);
-        EXPECT_FALSE(app.Start());
+        Application app(options);  // no --scene: the recording's, not the build's first
+        ASSERT_TRUE(app.Start());
+        EXPECT_EQ(app.Scenes().GetActiveScene().GetPath(), "scenes/Other");
     }
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "The recording was not replayed: " + Path("bad.txt") + ":2: an event before the first \"f\" line"));
-
-    ApplicationOptions record = Options();
-    record.record = Path("no-such-folder/run.txt");
-    {
-        Application app(record);
-        EXPECT_FALSE(app.Start());
-    }
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "The recording can't be written to \"" + record.record +
-                                                  "\": the folder does not exist."));
+    options.scene = "scenes/Empty";
+    Application app(options);
+    EXPECT_FALSE(app.Start());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The recording was not replayed: " + Path("rec.txt") +
+                                                  ":2: it was made in the scene \"scenes/Other\", not in \"scenes/Empty\""))
+        << ::testing::PrintToString(log.Messages(LogLevel::Error));
 }
+
+TEST_F(ApplicationTest, StartRefusesARecordingCutShort) {
+    std::string cut = kRecording;
+    WriteFile(root / "cut.txt", cut.substr(0, cut.find("end 3")));
+    ApplicationOptions options = Options();
+    options.replay = Path("cut.txt");
+    Application app(options);
+    EXPECT_FALSE(app.Start());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The recording was not replayed: " + Path("cut.txt") +
+                                                  ":9: the file ends without its \"end\" line: it was cut short"))
+        << ::testing::PrintToString(log.Messages(LogLevel::Error));
+}
+
+// A start that can't go on says why, before it has made the data folder or loaded anything.
+struct RefusedStartCase {
+    const char* name;
+    std::function<void(ApplicationOptions&, const fs::path& root)> change;
+    std::string error;  // "<root>" stands for the test's folder
+};
+
+const RefusedStartCase kRefusedStarts[] = {
+    {"HeadlessScreenshot", [](ApplicationOptions& o, const fs::path& r) { o.screenshot = (r / "shot.png").string(); },
+     "--screenshot needs drawing; it can't be combined with --headless."},
+    {"ReplayWithAutoplay",
+     [](ApplicationOptions& o, const fs::path& r) {
+         o.replay = (r / "rec.txt").string();
+         o.autoplay = true;
+     },
+     "--replay and --autoplay can't be combined."},
+    {"RecordIntoAFolder", [](ApplicationOptions& o, const fs::path& r) { o.record = (r / "assets").string(); },
+     "--record \"<root>/assets\": a folder, not a file."},
+    {"RecordIntoAMissingFolder", [](ApplicationOptions& o, const fs::path& r) { o.record = (r / "none" / "run.txt").string(); },
+     "--record \"<root>/none/run.txt\": the folder \"<root>/none\" does not exist."},
+    {"RecordUnderAFile",
+     [](ApplicationOptions& o, const fs::path& r) { o.record = (r / "assets" / "build.json" / "run.txt").string(); },
+     "--record \"<root>/assets/build.json/run.txt\": \"<root>/assets/build.json\" is not a folder."},
+    {"NoAssetsFolder", [](ApplicationOptions& o, const fs::path& r) { o.assetsDirectory = (r / "none").string(); },
+     "The assets folder \"<root>/none\" does not exist."},
+    {"UnreadableReplay", [](ApplicationOptions& o, const fs::path& r) { o.replay = (r / "assets").string(); },
+     "The recording was not replayed: <root>/assets: a folder, not a recording"},
+};
+
+class RefusedStartTest : public ApplicationTest, public ::testing::WithParamInterface<RefusedStartCase> {};
+
+TEST_P(RefusedStartTest, SaysWhyBeforeMakingOrLoadingAnything) {
+    ApplicationOptions options = Options();
+    GetParam().change(options, root);
+    std::string expected = GetParam().error;
+    for (size_t at; (at = expected.find("<root>")) != std::string::npos;) expected.replace(at, 6, root.string());
+    Application app(options);
+    EXPECT_FALSE(app.Start());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, expected)) << ::testing::PrintToString(log.Messages(LogLevel::Error));
+    if (options.replay.empty()) {
+        EXPECT_FALSE(fs::exists(root / "data")) << "the data folder was made";
+    }
+    EXPECT_FALSE(log.ContainsFragment(LogLevel::Information, "scene")) << ::testing::PrintToString(log.Messages());
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, RefusedStartTest, ::testing::ValuesIn(kRefusedStarts),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(ApplicationTest, DataFolderThatCantBeMadeStopsTheStart) {
+    WriteFile(root / "data", "a file where the folder should be");
+    Application app(Options());
+    EXPECT_FALSE(app.Start());
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "The data folder \"" + Path("data") + "\" can't be made"))
+        << ::testing::PrintToString(log.Messages(LogLevel::Error));
+}
+
+TEST_F(ApplicationTest, LogPathThatIsAFolderIsReportedAndTheRunGoesOn) {
+    fs::create_directories(root / "data" / Application::LogFileName);
+    Application app(Options());
+    ASSERT_TRUE(app.Start());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The log can't be written to \"" + Path("data") + "/sarvo.log\": a folder, not a file; "
+                                              "it goes to the console only."))
+        << ::testing::PrintToString(log.Messages(LogLevel::Error));
+}
+
+// --- Stop signals ---
+
+class StopSignalTest : public ApplicationTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopSignalTest, EndsTheRunAfterTheFrameUnderWayAndWritesTheRecording) {
+    const int signal = GetParam();
+    struct sigaction before {};
+    sigaction(signal, nullptr, &before);
+    {
+        ApplicationOptions options = Options();
+        options.record = Path("run.txt");
+        Application app(options);  // headless: 600 frames unless stopped
+        ASSERT_TRUE(app.Start());
+        app.BeforeFrame = [&] {
+            if (app.FramesRun() == 3) raise(signal);
+        };
+        EXPECT_EQ(app.Run(), 128 + signal);
+        EXPECT_EQ(app.FramesRun(), 4);
+    }
+    InputRecording recording;
+    std::string error;
+    ASSERT_TRUE(recording.Load(Path("run.txt"), error)) << error;
+    EXPECT_EQ(recording.FrameCount(), 4u);
+    // The handlers there were are back.
+    struct sigaction after {};
+    sigaction(signal, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST_P(StopSignalTest, ASecondSignalEndsTheProcessAtOnce) {
+    const int signal = GetParam();
+    EXPECT_EXIT(
+        {
+            Application app(Options());
+            if (!app.Start()) std::exit(3);
+            raise(signal);
+            raise(signal);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(signal), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& test) { return std::string(test.param == SIGTERM ? "Term" : "Int"); });
 
 // --- physics.json ---
 
@@ -275,22 +400,31 @@ TEST_P(BadPhysicsSettingsTest, StopsTheStartNamingFileAndPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadPhysicsSettingsTest, ::testing::ValuesIn(kBadPhysics),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- The command line ---
 
 struct ArgumentCase {
     const char* name;
     std::vector<std::string> args;
-    const char* error;  // empty: accepted
+    const char* error;   // empty: accepted
+    const char* record;  // the record path read, also when refused
 };
 
 const ArgumentCase kArguments[] = {
-    {"RecordWithAutoplay", {"--record", "run.txt", "--autoplay"}, ""},
-    {"ReplayThenAutoplay", {"--replay", "run.txt", "--autoplay"}, "--replay and --autoplay can't be combined"},
-    {"AutoplayThenReplay", {"--autoplay", "--replay", "run.txt"}, "--replay and --autoplay can't be combined"},
-    {"RecordAndReplay", {"--record", "a.txt", "--replay", "b.txt"}, "--record and --replay can't be combined"},
-    {"ReplayWithoutFile", {"--replay"}, "missing value after --replay"},
+    {"RecordWithAutoplay", {"--record", "run.txt", "--autoplay"}, "", "run.txt"},
+    {"ReplayThenAutoplay", {"--replay", "run.txt", "--autoplay"}, "--replay and --autoplay can't be combined", ""},
+    {"AutoplayThenReplay", {"--autoplay", "--replay", "run.txt"}, "--replay and --autoplay can't be combined", ""},
+    {"RecordAndReplay", {"--record", "a.txt", "--replay", "b.txt"}, "--record and --replay can't be combined", "a.txt"},
+    {"ReplayWithoutFile", {"--replay"}, "missing value after --replay", ""},
+    {"HeadlessScreenshot", {"--screenshot", "a.png", "--headless"},
+     "--screenshot needs drawing; it can't be combined with --headless", ""},
+    {"RecordIntoAFolder", {"--record", "/"}, "--record \"/\": a folder, not a file", "/"},
+    {"RecordIntoAMissingFolder", {"--record", "no-such-folder/run.txt"},
+     "--record \"no-such-folder/run.txt\": the folder \"no-such-folder\" does not exist", "no-such-folder/run.txt"},
+    // Read-only however the tests are run (also as root).
+    {"RecordIntoAReadOnlyFolder", {"--record", "/proc/run.txt"}, "--record \"/proc/run.txt\": the folder \"/proc\" can't be written to",
+     "/proc/run.txt"},
 };
 
 class ArgumentTest : public ::testing::TestWithParam<ArgumentCase> {};
@@ -302,10 +436,10 @@ TEST_P(ArgumentTest, RecordAndReplayOptions) {
     bool ok = ParseArguments(GetParam().args, options, help, error);
     EXPECT_EQ(error, GetParam().error);
     EXPECT_EQ(ok, error.empty());
-    if (ok) EXPECT_EQ(options.record, "run.txt");
+    EXPECT_EQ(options.record, GetParam().record);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, ArgumentTest, ::testing::ValuesIn(kArguments),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

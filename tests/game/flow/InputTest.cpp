@@ -37,9 +37,11 @@ protected:
         Frames(40);  // settles on the floor
         ASSERT_TRUE(movement->IsGrounded());
     }
-    PointerEventData At(float y) {
+    // The pointer at y, having gone down at pressY.
+    PointerEventData At(float y, float pressY) {
         PointerEventData d;
         d.position = Vector2(270, y);
+        d.pressPosition = Vector2(270, pressY);
         return d;
     }
     PlayerController* controller = nullptr;
@@ -49,7 +51,7 @@ protected:
 };
 
 TEST_F(InputTest, AQuarterScreenDragGivesTheCurveAtAQuarterEachWay) {
-    auto begin = At(600);
+    auto begin = At(590, 600);  // the drag is measured from the press
     touch->OnBeginDrag(begin);
     EXPECT_FLOAT_EQ(touch->GetDraggedAngle(600 - 240), -90 * 0.25f);  // down a quarter of 960 px
     EXPECT_FLOAT_EQ(touch->GetDraggedAngle(600 + 240), -90 * -0.25f);
@@ -59,11 +61,11 @@ TEST_F(InputTest, AQuarterScreenDragGivesTheCurveAtAQuarterEachWay) {
         void Angle(float a) { *out = a; }
     } hear{&heard};
     touch->OnDragAngle.AddListener(SARVO_METHOD(&hear, Hear::Angle));
-    auto drag = At(360);
+    auto drag = At(360, 600);
     touch->OnDrag(drag);
     EXPECT_FLOAT_EQ(heard, -22.5f);
     EXPECT_TRUE(controller->IsBendingBack());
-    auto end = At(360);
+    auto end = At(360, 600);
     touch->OnEndDrag(end);
     EXPECT_FALSE(controller->IsBendingBack());
 }
