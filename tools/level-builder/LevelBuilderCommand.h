@@ -3,6 +3,9 @@
 //   level-builder IN.level OUT.scene.json           builds the scene of IN and writes it to OUT
 //   level-builder --check IN.level OUT.scene.json   succeeds when OUT holds the scene IN builds
 //                                                   (compared as JSON values, not as text)
+//   --assets DIR (before the files)                 the assets folder the templates are looked up
+//                                                   in; by default the nearest folder above IN
+//                                                   that holds build.json
 // Errors in IN are printed one a line as "<file>:<line>: <message>". OUT is written through the
 // engine's safe-file writer, so it holds the old scene or the new one in full; its folder must exist.
 #include <iosfwd>

@@ -1,13 +1,18 @@
 #include "tools/level-builder/LevelDescription.h"
 
 #include "engine/assets/JsonFile.h"
+#include "engine/math/MathJson.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
+#include <map>
 
 namespace LevelBuilder {
 
@@ -46,6 +51,15 @@ Number Rounded(double value, int places) {
 
 std::string Num(Number n) { return fmt::format("{}", n.value + 0.0); }
 
+// Whether the scene reader takes the value: it keeps positions and scales as floats and refuses a
+// number beyond their range.
+bool GameReads(double value) {
+    float ignored = 0;
+    return Engine::FloatFromJson(nlohmann::json(value), ignored);
+}
+
+std::string GameRangeText() { return fmt::format("the game reads at most {} either way", FLT_MAX); }
+
 std::string Range(Number from, Number to) { return Num(from) + " to " + Num(to); }
 
 const char* Usage(Kind kind, bool use) {
@@ -79,6 +93,12 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return tokens;
 }
 
+void SortByLine(std::vector<LevelError>& errors) {
+    std::stable_sort(errors.begin(), errors.end(), [](const LevelError& a, const LevelError& b) {
+        return (a.line == 0 ? INT_MAX : a.line) < (b.line == 0 ? INT_MAX : b.line);
+    });
+}
+
 class Parser {
 public:
     explicit Parser(LevelDescription& out) : m_Out(out) {}
@@ -104,9 +124,7 @@ public:
         } else if (m_Out.track) {
             CheckOnTrack(*m_Out.track);
         }
-        std::stable_sort(m_Out.errors.begin(), m_Out.errors.end(), [](const LevelError& a, const LevelError& b) {
-            return (a.line == 0 ? INT_MAX : a.line) < (b.line == 0 ? INT_MAX : b.line);
-        });
+        SortByLine(m_Out.errors);
     }
 
 private:
@@ -123,6 +141,10 @@ private:
             auto n = ParseNumber(token);
             if (!n) {
                 Error(fmt::format("'{}' is not a number", token));
+                return false;
+            }
+            if (!GameReads(n->value)) {
+                Error(fmt::format("'{}' is out of range ({})", token, GameRangeText()));
                 return false;
             }
             out.push_back(*n);
@@ -172,6 +194,8 @@ private:
         if (n[1].value <= n[0].value)
             return Error(fmt::format("the track's length must be positive (it runs from {})", Range(n[0], n[1])));
         if (!Positive(n[2], "width")) return;
+        if (!GameReads((n[1] - n[0]).value))
+            return Error(fmt::format("the track is too long ({}; {})", Range(n[0], n[1]), GameRangeText()));
         m_Out.track = Track{n[0], n[1], n[2], m_Line};
     }
 
@@ -208,12 +232,22 @@ private:
     void CheckOnTrack(const Track& track) {
         auto on = [&](Number z) { return z.value >= track.start.value && z.value <= track.end.value; };
         const std::string trackRange = Range(track.start, track.end);
-        std::vector<const Placement*> gaps;
+        struct Gap {
+            Number start, end;
+            int line;
+        };
+        std::map<double, Gap> gaps;  // the accepted gaps by where they start
         for (const Placement& p : m_Out.placements) {
             m_Line = p.line;
             const Number end = p.z + p.size;
             switch (p.kind) {
                 case Kind::Bar:
+                    if (!GameReads((p.size - m_Out.Use(Kind::Bar).designHeight).value)) {
+                        Error(fmt::format("bar height {} is too far from the design height {} ({})", Num(p.size),
+                                          Num(m_Out.Use(Kind::Bar).designHeight), GameRangeText()));
+                        break;
+                    }
+                    [[fallthrough]];
                 case Kind::End:
                     if (!on(p.z))
                         Error(fmt::format("{} at z={} is outside the track ({})", Keyword(p.kind), Num(p.z), trackRange));
@@ -227,16 +261,18 @@ private:
                         Error(fmt::format("water gap from {} is outside the track ({})", Range(p.z, end), trackRange));
                         break;
                     }
-                    auto overlap = std::find_if(gaps.begin(), gaps.end(), [&](const Placement* g) {
-                        return p.z.value < (g->z + g->size).value && g->z.value < end.value;
-                    });
-                    if (overlap != gaps.end()) {
-                        const Placement& g = **overlap;
-                        Error(fmt::format("water gap from {} overlaps the one at line {} (from {})", Range(p.z, end), g.line,
-                                          Range(g.z, g.z + g.size)));
-                        break;
+                    // The accepted gaps do not overlap, so only the nearest one starting before this
+                    // gap's end can reach into it.
+                    auto next = gaps.lower_bound(end.value);
+                    if (next != gaps.begin()) {
+                        const Gap& g = std::prev(next)->second;
+                        if (p.z.value < g.end.value) {
+                            Error(fmt::format("water gap from {} overlaps the one at line {} (from {})", Range(p.z, end),
+                                              g.line, Range(g.start, g.end)));
+                            break;
+                        }
                     }
-                    gaps.push_back(&p);
+                    gaps.emplace(p.z.value, Gap{p.z, end, p.line});
                     break;
                 }
                 default: break;
@@ -297,6 +333,24 @@ LevelDescription ParseLevelDescription(std::string_view text, std::string file) 
     }
     parser.Finish();
     return out;
+}
+
+void CheckTemplatesExist(LevelDescription& description, const std::string& assetsFolder) {
+    std::map<std::string, bool, std::less<>> found;
+    auto check = [&](const std::string& path, int line) {
+        const std::string file = assetsFolder + "/" + path + ".template.json";
+        auto [at, added] = found.try_emplace(path, false);
+        if (added) {
+            std::error_code ec;
+            at->second = std::filesystem::is_regular_file(file, ec);
+        }
+        if (!at->second) description.errors.push_back({line, fmt::format("no template '{}' ({} is not there)", path, file)});
+    };
+    for (const TemplateUse& use : description.uses)
+        if (use.line != 0) check(use.path, use.line);
+    for (const Placement& p : description.placements)
+        if (p.kind == Kind::Object) check(p.templatePath, p.line);
+    SortByLine(description.errors);
 }
 
 }  // namespace LevelBuilder

@@ -82,4 +82,8 @@ struct LevelDescription {
 // Parses a description; `file` names it in the error texts.
 LevelDescription ParseLevelDescription(std::string_view text, std::string file);
 
+// Adds an error for each `use` and `object` line whose template has no file
+// (<assets folder>/<template>.template.json), each at its line.
+void CheckTemplatesExist(LevelDescription& description, const std::string& assetsFolder);
+
 }  // namespace LevelBuilder

@@ -3,6 +3,7 @@
 #include "tools/level-builder/LevelEmitter.h"
 
 #include "LevelText.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,21 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// A temporary folder holding a description, and the program run on it.
+// A temporary assets folder (build.json and the templates Track0To100 uses) holding a description in
+// levels/, and the program run on it.
 class LevelBuilderCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "sarvo-levels-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Folder = pattern;
-        m_In = (m_Folder / "L.level").string();
-        m_Out = (m_Folder / "L.scene.json").string();
+        WriteFile(m_Folder / "build.json", "{\"scenes\": []}");
+        fs::create_directories(m_Folder / "templates" / "track");
+        for (const char* name : {"Floor", "LimboBar", "JumpZone", "Water", "TrackEnd"})
+            WriteFile(m_Folder / "templates" / "track" / (std::string(name) + ".template.json"), "{}");
+        fs::create_directories(m_Folder / "levels");
+        m_In = (m_Folder / "levels" / "L.level").string();
+        m_Out = (m_Folder / "levels" / "L.scene.json").string();
         WriteFile(m_In, Track0To100 + "bar 20 2.4\n");
     }
     void TearDown() override { fs::remove_all(m_Folder); }
@@ -98,9 +105,42 @@ TEST_F(LevelBuilderCommand, FilesThatCannotBeReadOrWrittenFail) {
     EXPECT_NE(m_StdErr.str().find("not written"), std::string::npos) << m_StdErr.str();
 }
 
+TEST_F(LevelBuilderCommand, AFolderGivenAsTheDescriptionIsRefusedByName) {
+    const std::string folder = (m_Folder / "levels").string();
+    EXPECT_EQ(Run({folder, m_Out}), 1);
+    EXPECT_EQ(m_StdErr.str(), folder + ": is a folder, not a level description\n");
+    EXPECT_EQ(Run({"--check", folder, m_Out}), 1);
+    EXPECT_EQ(m_StdErr.str(), folder + ": is a folder, not a level description\n");
+}
+
+TEST_F(LevelBuilderCommand, TemplatesMustExistInTheAssetsFolder) {
+    WriteFile(m_In, Track0To100 + "object templates/level/Setup\n");
+    const std::string missing = (m_Folder / "templates" / "level" / "Setup.template.json").string();
+    EXPECT_EQ(Run({m_In, m_Out}), 1);
+    EXPECT_EQ(m_StdErr.str(), m_In + ":7: no template 'templates/level/Setup' (" + missing + " is not there)\n");
+    EXPECT_FALSE(fs::exists(m_Out));
+
+    fs::create_directories(m_Folder / "templates" / "level");
+    WriteFile(missing, "{}");
+    EXPECT_EQ(Run({m_In, m_Out}), 0) << m_StdErr.str();
+
+    // --assets names another folder; without a build.json above it, the description needs one.
+    ::Testing::TempFolder elsewhere("sarvo-levels");
+    const std::string in = elsewhere.Path() + "/L.level";
+    WriteFile(in, Track0To100);
+    EXPECT_EQ(Run({in, m_Out}), 1);
+    EXPECT_EQ(m_StdErr.str(), in + ": no assets folder (one holding build.json) above it to find the templates in; "
+                                   "give --assets DIR\n");
+    EXPECT_EQ(Run({"--assets", m_Folder.string(), in, m_Out}), 0) << m_StdErr.str();
+    EXPECT_EQ(Run({"--check", "--assets", m_Folder.string(), in, m_Out}), 0) << m_StdErr.str();
+    EXPECT_EQ(Run({"--assets", elsewhere.Path(), in, m_Out}), 1);
+    EXPECT_EQ(m_StdErr.str().find(in + ":1: no template 'templates/track/Floor'"), 0u) << m_StdErr.str();
+}
+
 TEST_F(LevelBuilderCommand, BadArgumentsPrintTheUsage) {
     const std::vector<std::vector<std::string>> bad = {
-        {}, {m_In}, {m_In, m_Out, m_Out}, {"--check", m_In}, {"--force", m_In}, {"--check", m_In, m_Out, m_Out}};
+        {}, {m_In}, {m_In, m_Out, m_Out}, {"--check", m_In}, {"--force", m_In}, {"--check", m_In, m_Out, m_Out},
+        {"--assets", m_In, m_Out}, {m_In, "--assets", m_Folder.string(), m_Out}, {"--check", "--check", m_In, m_Out}};
     for (const auto& args : bad) {
         EXPECT_EQ(Run(args), 2) << args.size();
         EXPECT_EQ(m_StdErr.str().rfind("usage: level-builder", 0), 0u) << m_StdErr.str();

@@ -2,6 +2,8 @@
 
 #include "LevelText.h"
 
+#include "testing/ParamName.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +89,30 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"WaterOverlappingWater",
                   T + "water 10 5\nwater 14 2\n",
                   {"t.level:8: water gap from 14 to 16 overlaps the one at line 7 (from 10 to 15)"}},
+        // Accepted gaps are kept in track order: a gap is checked against its neighbours there,
+        // wherever they were written.
+        ErrorCase{"WaterInsideAnEarlierGap",
+                  T + "water 60 20\nwater 10 5\nwater 65 2\n",
+                  {"t.level:9: water gap from 65 to 67 overlaps the one at line 7 (from 60 to 80)"}},
+        ErrorCase{"WaterCoveringEarlierGaps",
+                  T + "water 60 5\nwater 10 5\nwater 30 5\nwater 5 90\n",
+                  {"t.level:10: water gap from 5 to 95 overlaps the one at line 7 (from 60 to 65)"}},
+        ErrorCase{"WaterReachingIntoTheNextGap",
+                  T + "water 40 5\nwater 20 5\nwater 30 11\n",
+                  {"t.level:9: water gap from 30 to 41 overlaps the one at line 7 (from 40 to 45)"}},
+        ErrorCase{"WaterBetweenGapsTouchingBoth", T + "water 40 5\nwater 20 5\nwater 25 15\n", {}},
+        // Positions and scales are floats in the game: a number it would refuse is refused here.
+        ErrorCase{"NumberBeyondTheGamesRange",
+                  T + "bar 1e39 2\nobject templates/Thing 0 -4e38 0\n",
+                  {"t.level:7: '1e39' is out of range (the game reads at most 3.4028235e+38 either way)",
+                   "t.level:8: '-4e38' is out of range (the game reads at most 3.4028235e+38 either way)"}},
+        ErrorCase{"TrackLongerThanTheGameReads",
+                  "use floor templates/track/Floor\ntrack -3e38 3e38 6\n",
+                  {"t.level:2: the track is too long (-3e+38 to 3e+38; the game reads at most 3.4028235e+38 either way)"}},
+        ErrorCase{"BarFarBelowItsDesignHeight",
+                  "use floor templates/track/Floor\nuse bar templates/track/LimboBar 3e38\ntrack 0 10 6\nbar 5 -1e38\n",
+                  {"t.level:4: bar height -1e+38 is too far from the design height 3e+38 (the game reads at most "
+                   "3.4028235e+38 either way)"}},
         ErrorCase{"BarOutsideTheTrack",
                   T + "bar 100.5 2.4\n",
                   {"t.level:7: bar at z=100.5 is outside the track (0 to 100)"}},
@@ -103,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"FeaturesOnTheEdges", T + "bar 0 2\nend 100\nwater 90 10\nwater 85 5\njump 0 100\n", {}},
         ErrorCase{"CommentsTabsAndWindowsLineEnds",
                   "# a level\r\nuse floor\ttemplates/track/Floor # the ground\r\n\r\n  track  0\t100 6\r\n#", {}}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 struct NumberCase {
     const char* name;
@@ -127,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParsedNumbers,
                                            NumberCase{"ExponentEatsPlaces", "1.5e1", 15, 0},
                                            NumberCase{"ExponentLeavesPlaces", "1.25e1", 12.5, 1},
                                            NumberCase{"NoLeadingDigit", ".5", 0.5, 1}),
-                         [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST(Numbers, SumsAndDifferencesComeOutAsTheDecimalResult) {
     auto n = [](const char* text) { return *ParseNumber(text); };

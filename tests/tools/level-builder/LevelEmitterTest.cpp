@@ -2,6 +2,8 @@
 
 #include "LevelText.h"
 
+#include "testing/ParamName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -57,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // 0..20 solid, 20..30 water, 30..60 solid, 60..65 water, 65..100 solid.
                       FloorCase{"TwoGapsWrittenFarFirst", "water 60 5\nwater 20 10\n", {{0, 20}, {30, 30}, {65, 35}}},
                       FloorCase{"TouchingGaps", "water 20 10\nwater 30 5\n", {{0, 20}, {35, 65}}}),
-    [](const ::testing::TestParamInfo<FloorCase>& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST(LevelEmitter, PlacesEveryFeatureInOrder) {
     const Json scene = Scene(
