@@ -219,8 +219,8 @@ TEST_F(AudioTest, AClipUnloadedWhilePlayingFallsSilent) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
-// The clips tools/sound-maker wrote into assets/sounds: each loads, is loud enough to hear without
-// clipping, and plays for its length.
+// The clips tools/sound-maker wrote into assets/sounds: each is at the mix rate, loads, is loud
+// enough to hear without clipping, and plays for its length.
 TEST_F(AudioTest, TheGeneratedClipsLoadAndPlayForTheirLength) {
     AssetStore store(world, std::string(SARVO_SOURCE_DIR) + "/assets");
     const std::vector<AudioClip*> clips = store.LoadAll<AudioClip>("sounds");
@@ -228,6 +228,7 @@ TEST_F(AudioTest, TheGeneratedClipsLoadAndPlayForTheirLength) {
     for (AudioClip* clip : clips) {
         SCOPED_TRACE(clip->GetName());
         ASSERT_FALSE(clip->IsEmpty());
+        EXPECT_EQ(clip->Frequency(), Rate) << "shipped at the mix rate: nothing to convert at start-up";
         AudioSource& source = Source(clip, clip->GetName());
         source.Play();
         const int frames = static_cast<int>(std::lround(clip->Length() * Rate));
