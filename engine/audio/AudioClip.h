@@ -5,9 +5,9 @@
 // m_File is relative to the current asset store's root (absolute paths are taken as they are).
 // The clip reports the format it was given (Samples() frames per channel at Frequency()) and keeps
 // one copy of its sound for the mixer: mono or stereo as given (of more channels the first two),
-// 16-bit as read from a 16-bit file or float32. A clip at another rate than the mixer's is converted to the mix rate when an audio device
-// opens (or when it is loaded while one is open), band-limited, reading the clip as one period of
-// a loop so that music loops stay seamless. With no device open nothing is converted: a headless
+// 16-bit as read from a 16-bit file or float32. A clip at another rate than the mixer's is
+// converted to the mix rate when an audio device opens (or when it is loaded while one is open),
+// band-limited, reading the clip as one period of a loop so that music loops stay seamless. With no device open nothing is converted: a headless
 // run pays nothing for sound nobody hears, and the mixer still plays such a clip at its own rate.
 // A clip whose file is missing or unreadable logs an error and stays empty (length 0); playing an
 // empty clip does nothing.
