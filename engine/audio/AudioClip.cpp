@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Resampler.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 
@@ -10,92 +11,51 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
+#include <type_traits>
 
 namespace Engine {
 
 namespace {
 
-// Band-limited rate change of interleaved frames of 1 or 2 channels by a windowed sinc (Blackman window,
-// 16 zero crossings a side at the lower rate). The clip is read as one period of a repeating signal,
-// so a music loop stays seamless; clips that start and end in silence are unaffected by that.
-// (SDL's stream resampler drops the last few milliseconds and treats the ends as silence.)
-std::vector<float> Resample(const std::vector<float>& in, int64_t frames, int channels, int from, int to) {
-    const int64_t outFrames = std::max<int64_t>(1, (frames * to + from / 2) / from);
-    const double scale = std::min(1.0, static_cast<double>(to) / from);  // < 1 when going down
-    const double cutoff = 0.5 * 0.95 * scale;                            // cycles per input frame
-    const int half = static_cast<int>(std::ceil(16.0 / scale));          // taps a side, in input frames
-    // Output frame k sits at input position k × from / to: its fraction takes to / gcd values, one
-    // kernel each (quantised to 4096 for unusual rate pairs).
-    const int64_t divisor = std::gcd(static_cast<int64_t>(from), static_cast<int64_t>(to));
-    const int64_t exactPhases = to / divisor;
-    const int phases = static_cast<int>(std::min<int64_t>(exactPhases, 4096));
-    const int taps = half * 2;
-    std::vector<float> kernel(static_cast<size_t>(phases) * taps);
-    constexpr double Pi = 3.141592653589793;
-    for (int p = 0; p < phases; ++p) {
-        const double fraction = static_cast<double>(p) / phases;
-        double sum = 0;
-        for (int t = 0; t < taps; ++t) {
-            const double d = fraction - (t - half + 1);  // distance from tap to the output position
-            const double x = 2 * cutoff * d;
-            const double sinc = std::fabs(x) < 1e-12 ? 1.0 : std::sin(Pi * x) / (Pi * x);
-            const double u = d / half;
-            const double window = std::fabs(u) >= 1 ? 0 : 0.42 + 0.5 * std::cos(Pi * u) + 0.08 * std::cos(2 * Pi * u);
-            const double value = 2 * cutoff * sinc * window;
-            kernel[static_cast<size_t>(p) * taps + t] = static_cast<float>(value);
-            sum += value;
-        }
-        // Unit gain at 0 Hz for every phase.
-        for (int t = 0; t < taps; ++t) kernel[static_cast<size_t>(p) * taps + t] /= static_cast<float>(sum);
-    }
-    std::vector<float> out(static_cast<size_t>(outFrames) * channels);
-    for (int64_t k = 0; k < outFrames; ++k) {
-        const int64_t numerator = k * from;
-        const int64_t base = numerator / to;
-        const int64_t remainder = numerator % to;
-        const int phase = static_cast<int>(phases == exactPhases ? remainder / divisor : remainder * phases / to);
-        const float* w = &kernel[static_cast<size_t>(phase) * taps];
-        const int64_t first = base - half + 1;
-        const bool inside = first >= 0 && first + taps <= frames;  // else the taps wrap around
-        for (int c = 0; c < channels; ++c) {
-            float sum = 0;
-            if (inside) {
-                const float* x = &in[static_cast<size_t>(first) * channels + c];
-                for (int t = 0; t < taps; ++t) sum += w[t] * x[static_cast<size_t>(t) * channels];
-            } else {
-                for (int t = 0; t < taps; ++t) {
-                    int64_t i = (first + t) % frames;
-                    if (i < 0) i += frames;
-                    sum += w[t] * in[static_cast<size_t>(i) * channels + c];
-                }
-            }
-            out[static_cast<size_t>(k) * channels + c] = sum;
-        }
-    }
-    return out;
+// The live clips (game thread), for converting them all when a device opens.
+std::vector<AudioClip*>& Clips() {
+    static std::vector<AudioClip*> clips;
+    return clips;
 }
 
-// Interleaved float frames of any channel count and rate → the mixer's stereo copy at its rate.
-// Mono is copied to both sides; of more than two channels the first two are kept.
-std::shared_ptr<const AudioClipData> ToMixFormat(const float* samples, int64_t frames, int channels, int frequency) {
-    // Down to the one or two channels kept, then to the mix rate, then out to stereo.
+// Interleaved frames of any channel count → the mixer's copy, keeping one or two channels and the
+// rate and sample type.
+template <class Sample>
+std::shared_ptr<AudioClipData> MakeData(std::vector<Sample> samples, int64_t frames, int channels, int frequency) {
     const int kept = std::min(channels, 2);
-    std::vector<float> narrow(static_cast<size_t>(frames) * kept);
-    for (int64_t f = 0; f < frames; ++f)
-        for (int c = 0; c < kept; ++c) narrow[static_cast<size_t>(f * kept + c)] = samples[f * channels + c];
-    if (frequency != AudioMixFrequency) narrow = Resample(narrow, frames, kept, frequency, AudioMixFrequency);
-    const int64_t outFrames = static_cast<int64_t>(narrow.size()) / kept;
-    auto data = std::make_shared<AudioClipData>();
-    data->frequency = AudioMixFrequency;
-    data->frameCount = outFrames;
-    if (kept == 2) {
-        data->samples = std::move(narrow);
-    } else {
-        data->samples.resize(static_cast<size_t>(outFrames) * 2);
-        for (int64_t f = 0; f < outFrames; ++f) data->samples[f * 2] = data->samples[f * 2 + 1] = narrow[f];
+    if (kept != channels) {
+        for (int64_t f = 0; f < frames; ++f)
+            for (int c = 0; c < kept; ++c)
+                samples[static_cast<size_t>(f * kept + c)] = samples[static_cast<size_t>(f * channels + c)];
     }
+    samples.resize(static_cast<size_t>(frames * kept));
+    auto data = std::make_shared<AudioClipData>();
+    if constexpr (std::is_same_v<Sample, int16_t>) data->pcm16 = std::move(samples);
+    else data->samples = std::move(samples);
+    data->frameCount = frames;
+    data->channels = kept;
+    data->frequency = frequency;
     return data;
+}
+
+std::shared_ptr<const AudioClipData> AtMixRate(const AudioClipData& data) {
+    std::vector<float> decoded;
+    if (!data.pcm16.empty()) {
+        decoded.resize(data.pcm16.size());
+        for (size_t i = 0; i < decoded.size(); ++i) decoded[i] = static_cast<float>(data.pcm16[i]) * (1.0f / 32768.0f);
+    }
+    const std::vector<float>& source = data.pcm16.empty() ? data.samples : decoded;
+    auto converted = std::make_shared<AudioClipData>();
+    converted->samples = ResampleLoop(source, data.channels, data.frequency, AudioMixFrequency);
+    converted->channels = data.channels;
+    converted->frameCount = static_cast<int64_t>(converted->samples.size()) / data.channels;
+    converted->frequency = AudioMixFrequency;
+    return converted;
 }
 
 std::string ResolvePath(const std::string& file) {
@@ -105,6 +65,13 @@ std::string ResolvePath(const std::string& file) {
 }
 
 }  // namespace
+
+AudioClip::AudioClip() { Clips().push_back(this); }
+
+AudioClip::~AudioClip() {
+    auto& all = Clips();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
 
 AudioClip& AudioClip::Create(World& world, std::string name, std::span<const float> samples, int channels,
                              int frequency) {
@@ -125,8 +92,8 @@ bool AudioClip::SetData(std::span<const float> samples, int channels, int freque
         Replace(nullptr, 0, channels, frequency);
         return true;
     }
-    auto data = ToMixFormat(samples.data(), frames, channels, frequency);
-    Replace(std::move(data), static_cast<int>(frames), channels, frequency);
+    Replace(MakeData(std::vector<float>(samples.begin(), samples.end()), frames, channels, frequency),
+            static_cast<int>(frames), channels, frequency);
     return true;
 }
 
@@ -149,34 +116,44 @@ bool AudioClip::LoadFile() {
         Log::Error(fmt::format("AudioClip: cannot read '{0}': {1}", path, SDL_GetError()), this);
         return false;
     }
-    // SDL converts the file's sample format to float, keeping its channels and rate.
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels,
-                          format.freq) < 0) {
-        Log::Error(fmt::format("AudioClip: unsupported format in '{0}': {1}", path, SDL_GetError()), this);
+    const int channels = std::max<int>(1, format.channels);
+    std::shared_ptr<AudioClipData> data;
+    if (format.format == AUDIO_S16SYS) {
+        // The usual WAV: kept as it is, 16-bit.
+        std::vector<int16_t> samples(length / sizeof(int16_t));
+        std::memcpy(samples.data(), buffer, samples.size() * sizeof(int16_t));
         SDL_FreeWAV(buffer);
-        return false;
+        const int64_t frames = static_cast<int64_t>(samples.size()) / channels;
+        if (frames > 0) data = MakeData(std::move(samples), frames, channels, format.freq);
+    } else {
+        // SDL converts any other sample format to float, keeping its channels and rate.
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels,
+                              format.freq) < 0) {
+            Log::Error(fmt::format("AudioClip: unsupported format in '{0}': {1}", path, SDL_GetError()), this);
+            SDL_FreeWAV(buffer);
+            return false;
+        }
+        std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+        std::copy(buffer, buffer + length, work.begin());
+        SDL_FreeWAV(buffer);
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(length);
+        if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+            Log::Error(fmt::format("AudioClip: cannot convert '{0}': {1}", path, SDL_GetError()), this);
+            return false;
+        }
+        std::vector<float> samples(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / sizeof(float));
+        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+        const int64_t frames = static_cast<int64_t>(samples.size()) / channels;
+        if (frames > 0) data = MakeData(std::move(samples), frames, channels, format.freq);
     }
-    std::vector<Uint8> work(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
-    std::copy(buffer, buffer + length, work.begin());
-    SDL_FreeWAV(buffer);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        Log::Error(fmt::format("AudioClip: cannot convert '{0}': {1}", path, SDL_GetError()), this);
-        return false;
-    }
-    const int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
-    const int channels = format.channels;
-    const int64_t frames = bytes / static_cast<int64_t>(sizeof(float) * channels);
-    if (frames <= 0) {
+    if (!data) {
         Log::Error(fmt::format("AudioClip: '{0}' holds no samples", path), this);
         return false;
     }
-    std::vector<float> samples(static_cast<size_t>(frames * channels));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    auto data = ToMixFormat(samples.data(), frames, channels, format.freq);
-    Replace(std::move(data), static_cast<int>(frames), channels, format.freq);
+    const auto frames = static_cast<int>(data->frameCount);
+    Replace(std::move(data), frames, channels, format.freq);
     return true;
 }
 
@@ -187,6 +164,18 @@ void AudioClip::Replace(std::shared_ptr<const AudioClipData> data, int samples, 
     m_Samples = samples;
     m_Channels = channels;
     m_Frequency = frequency;
+    if (AudioSystem::AnyDeviceOpen()) ConvertToMixFormat();
+}
+
+void AudioClip::ConvertToMixFormat() {
+    if (!m_Data || m_Data->frequency == AudioMixFrequency) return;
+    std::shared_ptr<const AudioClipData> converted = AtMixRate(*m_Data);
+    AudioSystem::SwapClipEverywhere(m_Data.get(), converted);
+    m_Data = std::move(converted);
+}
+
+void AudioClip::ConvertAllToMixFormat() {
+    for (AudioClip* clip : Clips()) clip->ConvertToMixFormat();
 }
 
 }  // namespace Engine

@@ -19,6 +19,33 @@ std::vector<AudioSystem*>& Systems() {
     static std::vector<AudioSystem*> systems;
     return systems;
 }
+
+// Adds a voice's next `frames` frames into `out` from `position` on; returns where it stopped, or
+// a negative number when a clip that does not loop ran out first. Channels is 1 or 2; 16-bit
+// samples come with their 1 / 32768 folded into the gain.
+template <class Sample, int Channels>
+double MixVoice(const Sample* s, int64_t n, double position, double step, float gain, bool loop, float* out,
+                int frames) {
+    const double end = static_cast<double>(n);
+    for (int f = 0; f < frames; ++f) {
+        if (position >= end) {
+            if (!loop) return -1;
+            position = std::fmod(position, end);
+        }
+        const int64_t i = static_cast<int64_t>(position);
+        // After the last frame a loop reads on into its first; a clip that ends holds its last.
+        const int64_t j = i + 1 < n ? i + 1 : (loop ? 0 : i);
+        const float t = static_cast<float>(position - static_cast<double>(i));
+        const auto at = [s](int64_t k) { return static_cast<float>(s[k]); };
+        const float left = at(i * Channels) + t * (at(j * Channels) - at(i * Channels));
+        const float right =
+            Channels == 1 ? left : at(i * Channels + 1) + t * (at(j * Channels + 1) - at(i * Channels + 1));
+        out[f * 2] += left * gain;
+        out[f * 2 + 1] += right * gain;
+        position += step;
+    }
+    return position;
+}
 }  // namespace
 
 // Holds the device lock while the game thread changes voices; nothing to hold without a device.
@@ -37,7 +64,8 @@ private:
     SDL_AudioDeviceID m_Device;
 };
 
-AudioSystem::AudioSystem(World& world, AudioSystemOptions options) : m_World(world) {
+AudioSystem::AudioSystem(World& world, AudioSystemOptions options)
+    : m_World(world), m_DeviceFrames(options.deviceFrames) {
     const int voices = std::max(1, options.voices);
     m_Voices.resize(static_cast<size_t>(voices));
     m_Owners.resize(static_cast<size_t>(voices));
@@ -47,7 +75,7 @@ AudioSystem::AudioSystem(World& world, AudioSystemOptions options) : m_World(wor
     }
     Systems().push_back(this);
     m_Registered = true;
-    if (options.openDevice) OpenDevice(options);
+    if (options.openDevice) OpenDevice();
 }
 
 AudioSystem::~AudioSystem() {
@@ -71,17 +99,25 @@ AudioSystem* AudioSystem::Of(const World& world) {
     return nullptr;
 }
 
-void AudioSystem::OpenDevice(const AudioSystemOptions& options) {
+bool AudioSystem::AnyDeviceOpen() {
+    for (const AudioSystem* s : Systems())
+        if (s->m_Device) return true;
+    return false;
+}
+
+bool AudioSystem::OpenDevice() {
+    if (m_Device) return true;
+    if (!m_Registered) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(fmt::format("AudioSystem: no audio ({0}); the game runs silent", SDL_GetError()));
-        return;
+        return false;
     }
     m_SubsystemStarted = true;
     SDL_AudioSpec want{};
     want.freq = MixRate;
     want.format = AUDIO_F32SYS;
     want.channels = MixChannels;
-    want.samples = static_cast<Uint16>(std::clamp(options.deviceFrames, 64, 8192));
+    want.samples = static_cast<Uint16>(std::clamp(m_DeviceFrames, 64, 8192));
     want.callback = [](void* user, Uint8* stream, int length) { DeviceCallback(user, stream, length); };
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -92,9 +128,12 @@ void AudioSystem::OpenDevice(const AudioSystemOptions& options) {
                                  SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_SubsystemStarted = false;
-        return;
+        return false;
     }
-    SDL_PauseAudioDevice(m_Device, 0);
+    // Before the first block is pulled, so the device only ever plays clips at its own rate.
+    AudioClip::ConvertAllToMixFormat();
+    SDL_PauseAudioDevice(m_Device, m_DevicePaused ? 1 : 0);
+    return true;
 }
 
 void AudioSystem::SetDevicePaused(bool paused) {
@@ -118,31 +157,19 @@ void AudioSystem::MixUnlocked(float* out, int frames) {
     std::memset(out, 0, sizeof(float) * MixChannels * static_cast<size_t>(frames));
     if (AudioListener::GetPause()) return;
     for (Voice& v : m_Voices) {
-        if (!v.playing || v.paused || !v.samples || v.frames <= 0) continue;
-        const float* s = v.samples;
-        const int64_t n = v.frames;
-        const double end = static_cast<double>(n);
-        double position = v.position;
-        for (int f = 0; f < frames; ++f) {
-            if (position >= end) {
-                if (!v.loop) {
-                    v.playing = false;
-                    break;
-                }
-                position = std::fmod(position, end);
-            }
-            const int64_t i = static_cast<int64_t>(position);
-            // After the last frame a loop reads on into its first; a clip that ends holds its last.
-            const int64_t j = i + 1 < n ? i + 1 : (v.loop ? 0 : i);
-            const float t = static_cast<float>(position - static_cast<double>(i));
-            const float left = s[i * 2] + t * (s[j * 2] - s[i * 2]);
-            const float right = s[i * 2 + 1] + t * (s[j * 2 + 1] - s[i * 2 + 1]);
-            out[f * 2] += left * v.gain;
-            out[f * 2 + 1] += right * v.gain;
-            position += v.step;
-        }
+        if (!v.playing || v.paused || (!v.samples && !v.pcm16) || v.frames <= 0) continue;
+        const float pcmGain = v.gain * (1.0f / 32768.0f);
+        double position;
+        if (v.pcm16)
+            position = v.channels == 1
+                           ? MixVoice<int16_t, 1>(v.pcm16, v.frames, v.position, v.step, pcmGain, v.loop, out, frames)
+                           : MixVoice<int16_t, 2>(v.pcm16, v.frames, v.position, v.step, pcmGain, v.loop, out, frames);
+        else
+            position = v.channels == 1
+                           ? MixVoice<float, 1>(v.samples, v.frames, v.position, v.step, v.gain, v.loop, out, frames)
+                           : MixVoice<float, 2>(v.samples, v.frames, v.position, v.step, v.gain, v.loop, out, frames);
         // A clip that reached its end with the block is over now, not one block later.
-        if (!v.loop && position >= end) v.playing = false;
+        if (position < 0 || (!v.loop && position >= static_cast<double>(v.frames))) v.playing = false;
         v.position = v.playing ? position : 0;
     }
     const float volume = AudioListener::GetVolume();
@@ -189,6 +216,15 @@ void AudioSystem::Apply(int index) {
     v.loop = owner.oneShot ? false : source->GetLoop();
 }
 
+void AudioSystem::Load(int index) {
+    Voice& v = m_Voices[static_cast<size_t>(index)];
+    const AudioClipData& clip = *m_Owners[static_cast<size_t>(index)].clip;
+    v.samples = clip.pcm16.empty() ? clip.samples.data() : nullptr;
+    v.pcm16 = clip.pcm16.empty() ? nullptr : clip.pcm16.data();
+    v.frames = clip.frameCount;
+    v.channels = clip.channels;
+}
+
 void AudioSystem::Release(int index) {
     Voice& v = m_Voices[static_cast<size_t>(index)];
     Owner& owner = m_Owners[static_cast<size_t>(index)];
@@ -230,13 +266,13 @@ void AudioSystem::Play(AudioSource& source) {
     v.paused = false;
     if (!clip || clip->IsEmpty()) {
         v.samples = nullptr;
+        v.pcm16 = nullptr;
         v.frames = 0;
         owner.clip.reset();
         return;
     }
     owner.clip = clip->MixData();
-    v.samples = owner.clip->samples.data();
-    v.frames = owner.clip->frameCount;
+    Load(static_cast<int>(index));
     Apply(static_cast<int>(index));
     v.playing = true;
 }
@@ -254,8 +290,7 @@ void AudioSystem::PlayOneShot(AudioSource& source, const std::shared_ptr<const A
     owner.source = &source;
     owner.volumeScale = volumeScale;
     owner.clip = clip;
-    v.samples = clip->samples.data();
-    v.frames = clip->frameCount;
+    Load(index);
     v.position = 0;
     v.paused = false;
     Apply(index);
@@ -332,11 +367,26 @@ void AudioSystem::StopClipEverywhere(const AudioClipData* data) {
             v.paused = false;
             v.position = 0;
             v.samples = nullptr;
+            v.pcm16 = nullptr;
             v.frames = 0;
             owner.clip.reset();
         }
     }
 }
 
-}  // namespace Engine
+void AudioSystem::SwapClipEverywhere(const AudioClipData* from, const std::shared_ptr<const AudioClipData>& to) {
+    for (AudioSystem* s : Systems()) {
+        Lock lock(*s);
+        for (size_t i = 0; i < s->m_Owners.size(); ++i) {
+            Owner& owner = s->m_Owners[i];
+            if (owner.clip.get() != from) continue;
+            Voice& v = s->m_Voices[i];
+            v.position *= static_cast<double>(to->frequency) / from->frequency;
+            owner.clip = to;
+            s->Load(static_cast<int>(i));
+            s->Apply(static_cast<int>(i));
+        }
+    }
+}
 
+}  // namespace Engine

@@ -1,7 +1,8 @@
 #pragma once
 // AudioSystem: the mixer of one world. It holds a fixed table of voices (one per playing source and
 // one per one-shot), opens the SDL audio device, and mixes the voices into blocks of float32 stereo
-// at 48 kHz.
+// at 48 kHz. Opening a device brings every clip to the mix rate (AudioClip); until then clips stay
+// as they were loaded.
 //
 // Threads and determinism. Mixing is pulled: Mix(out, frames) renders the next `frames` frames.
 // With a device open, SDL's audio thread calls it from the device callback under the device lock,
@@ -14,7 +15,8 @@
 // card) everything works and is silent; the reason is logged once as a warning.
 //
 // Mixing: each voice advances pitch × group pitch × clipRate / mixRate clip frames per output frame,
-// reading between frames by linear interpolation; its gain is volume × group volume; the sum is
+// reading between frames by linear interpolation (clipRate is the mix rate once a device is open);
+// a mono clip is heard equally on both sides; its gain is volume × group volume; the sum is
 // scaled by the listener volume (AudioListener) and clamped to −1..1. Nothing is allocated while
 // mixing, nor when sources play and stop once their voices exist.
 //
@@ -56,6 +58,12 @@ public:
     World& GetWorld() const { return m_World; }
 
     bool IsDeviceOpen() const { return m_Device != 0; }
+    // Opens the device now, for a system made without one (options.openDevice false), and converts
+    // every clip to the mix rate; voices that play carry on. True when a device is open after it; a
+    // device that cannot be opened is logged as a warning and the system goes on silent.
+    bool OpenDevice();
+    // Whether any system has a device open: clips loaded then are converted at once.
+    static bool AnyDeviceOpen();
     // Stops (or resumes) the device pulling blocks; voices hold where they are. For an app sent to
     // the background. No effect without a device.
     void SetDevicePaused(bool paused);
@@ -72,6 +80,8 @@ public:
     // voice that plays these samples.
     static void RefreshEverywhere();
     static void StopClipEverywhere(const AudioClipData* data);
+    // Every voice that plays `from` plays `to` (the same sound at another rate) from the same moment.
+    static void SwapClipEverywhere(const AudioClipData* from, const std::shared_ptr<const AudioClipData>& to);
 
 private:
     friend class AudioSource;
@@ -79,8 +89,10 @@ private:
 
     // What the mixer reads and advances. Changed by the game thread only under the lock.
     struct Voice {
-        const float* samples = nullptr;  // interleaved stereo, owned by the matching Owner::clip
+        const float* samples = nullptr;  // interleaved, owned by the matching Owner::clip; or
+        const int16_t* pcm16 = nullptr;  // these, when the clip is 16-bit
         int64_t frames = 0;
+        int channels = 1;  // 1 or 2
         double position = 0;  // in clip frames
         double step = 1;      // clip frames per output frame
         float gain = 1;
@@ -99,7 +111,8 @@ private:
 
     static void DeviceCallback(void* user, uint8_t* stream, int length);
     void MixUnlocked(float* out, int frames);
-    void OpenDevice(const AudioSystemOptions& options);
+    // Points voice `index` at its owner's clip (under the lock).
+    void Load(int index);
 
     // For AudioSource (game thread).
     bool Attach(AudioSource& source);
@@ -122,6 +135,7 @@ private:
     std::vector<Voice> m_Voices;
     std::vector<Owner> m_Owners;
     uint32_t m_Device = 0;
+    int m_DeviceFrames;
     bool m_SubsystemStarted = false;
     bool m_DevicePaused = false;
     bool m_Registered = false;

@@ -6,8 +6,8 @@ namespace SoundMaker {
 
 namespace {
 
+// The mixer's rate: the game plays these clips as they are, with nothing to convert at start-up.
 constexpr int EffectRate = 48000;
-constexpr int MusicRate = 22050;
 
 Envelope Pluck(float length, float decay, float attack = 0.002f) {
     Envelope e;
@@ -124,7 +124,7 @@ Buffer LevelEnd() {
 Buffer MusicLoop() {
     constexpr float beat = 0.75f;
     constexpr float bar = beat * 4;
-    Buffer b(MusicRate, bar * 8, true);
+    Buffer b(EffectRate, bar * 8, true);
     // Chord tones (MIDI) per bar: root for the bass, then three for the pad and arpeggio.
     const int chords[4][4] = {{45, 57, 60, 64}, {41, 57, 60, 65}, {48, 55, 60, 64}, {43, 55, 59, 62}};
     for (int barIndex = 0; barIndex < 8; ++barIndex) {

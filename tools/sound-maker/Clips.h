@@ -12,8 +12,8 @@ struct Clip {
     Buffer sound;
 };
 
-// Every clip, in a fixed order. Effects are at 48 kHz (the mixer's rate); the music loop is at
-// 22.05 kHz to stay small.
+// Every clip, in a fixed order, all at 48 kHz: the mixer's rate, so that none is converted when
+// the game starts.
 std::vector<Clip> MakeAllClips();
 
 }  // namespace SoundMaker

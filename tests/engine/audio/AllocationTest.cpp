@@ -30,8 +30,8 @@ TEST_F(AudioTest, SteadyStatePlayingAndMixingDoNotAllocate) {
     for (int round = 0; round < 50; ++round) {
         effect.Play();
         effect.PlayOneShot(&clip, 0.5f);
-        mixer.SetFloat("MusicPitch", 1 + round * 0.01f);
-        song.SetVolume(0.5f + (round % 2) * 0.5f);
+        mixer.SetFloat("MusicPitch", 1 + static_cast<float>(round) * 0.01f);
+        song.SetVolume(0.5f + static_cast<float>(round % 2) * 0.5f);
         audio.Mix(out.data(), 512);
         song.Pause();
         audio.Mix(out.data(), 256);

@@ -92,7 +92,7 @@ TEST_P(ClipFormatTest, LoadsAndPlaysForItsLength) {
     std::vector<float> samples(static_cast<size_t>(frames * c.channels));
     for (int f = 0; f < frames; ++f)
         for (int ch = 0; ch < c.channels; ++ch)
-            samples[static_cast<size_t>(f * c.channels + ch)] = 0.5f * std::sin(0.05f * f + ch);
+            samples[static_cast<size_t>(f * c.channels + ch)] = 0.5f * std::sin(0.05f * static_cast<float>(f) + static_cast<float>(ch));
     WriteClip("Tone", samples, c.channels, c.rate, c.bits);
 
     AssetStore store(world, root.string());
@@ -119,18 +119,61 @@ INSTANTIATE_TEST_SUITE_P(Formats, ClipFormatTest,
                                            FormatCase{"Stereo16At48k", 2, 48000, 16},
                                            FormatCase{"Mono16At22k", 1, 22050, 16},
                                            FormatCase{"Stereo8At44k", 2, 44100, 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ClipFileTest, SamplesAtTheMixRateReachTheMixUnchanged) {
     // 16-bit values that are exact in float: 16384 / 32768 = 0.5, −8192 / 32768 = −0.25.
     const std::vector<float> samples = {16384.0f / 32767, -8192.0f / 32767, 0, 0};
     WriteClip("Exact", samples, 2, Rate, 16);
     AssetStore store(world, root.string());
-    AudioSource& source = Source(store.Load<AudioClip>("sounds/Exact", true));
+    AudioClip* clip = store.Load<AudioClip>("sounds/Exact", true);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->MixData()->pcm16.size(), 4u) << "kept 16-bit, as the file holds it";
+    AudioSource& source = Source(clip);
     source.Play();
     Block block = Pull(2);
     EXPECT_EQ(block.Left(0), 0.5f);
     EXPECT_EQ(block.Right(0), -0.25f);
+}
+
+// A mono clip stays one channel and is heard equally on both sides; mixed with a stereo clip, each
+// side is the sum of both, read between frames at the voices' pitches.
+TEST_F(ClipFileTest, AMonoClipStaysMonoAndIsHeardOnBothSides) {
+    const int n = 600;
+    std::vector<float> mono(n);
+    for (int i = 0; i < n; ++i) mono[static_cast<size_t>(i)] = static_cast<float>(std::lround(Ramp(i, n) * 20000)) / 32767;
+    WriteClip("Mono", mono, 1, Rate, 16);
+    std::vector<float> stereo(static_cast<size_t>(n) * 2);
+    for (int i = 0; i < n; ++i) {
+        stereo[static_cast<size_t>(i) * 2] = 0.5f * std::sin(0.01f * static_cast<float>(i));
+        stereo[static_cast<size_t>(i) * 2 + 1] = -0.25f;
+    }
+    AssetStore store(world, root.string());
+    AudioClip* monoClip = store.Load<AudioClip>("sounds/Mono", true);
+    ASSERT_NE(monoClip, nullptr);
+    AudioClip& stereoClip = AudioClip::Create(world, "Stereo", stereo, 2, Rate);
+    const AudioClipData& m = *monoClip->MixData();
+    EXPECT_EQ(m.channels, 1);
+    EXPECT_EQ(m.pcm16.size(), static_cast<size_t>(n)) << "one sample a frame";
+    EXPECT_EQ(stereoClip.MixData()->channels, 2);
+
+    AudioSource& a = Source(monoClip, "Mono");
+    a.SetVolume(0.5f);
+    a.SetPitch(1.5f);
+    AudioSource& b = Source(&stereoClip, "Stereo");
+    b.SetVolume(0.25f);
+    a.Play();
+    b.Play();
+    const int frames = 300;
+    Block block = Pull(frames);
+    for (int k = 0; k < frames; ++k) {
+        const double position = std::min(1.5 * k, static_cast<double>(n - 1));
+        const auto i = static_cast<int64_t>(position);
+        const int64_t j = std::min<int64_t>(i + 1, n - 1);
+        const double heard = m.At(i, 0) + (position - static_cast<double>(i)) * (m.At(j, 0) - m.At(i, 0));
+        ASSERT_NEAR(block.Left(k), 0.5 * heard + 0.25 * stereo[static_cast<size_t>(k) * 2], 1e-6) << "frame " << k;
+        ASSERT_NEAR(block.Right(k), 0.5 * heard + 0.25 * stereo[static_cast<size_t>(k) * 2 + 1], 1e-6) << "frame " << k;
+    }
 }
 
 TEST_F(ClipFileTest, AMissingOrBrokenFileLeavesAnEmptyClipAndAnError) {
@@ -176,8 +219,8 @@ TEST_F(AudioTest, AClipUnloadedWhilePlayingFallsSilent) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
-// The clips tools/sound-maker wrote into assets/sounds: each loads, is loud enough to hear without
-// clipping, and plays for its length.
+// The clips tools/sound-maker wrote into assets/sounds: each is at the mix rate, loads, is loud
+// enough to hear without clipping, and plays for its length.
 TEST_F(AudioTest, TheGeneratedClipsLoadAndPlayForTheirLength) {
     AssetStore store(world, std::string(SARVO_SOURCE_DIR) + "/assets");
     const std::vector<AudioClip*> clips = store.LoadAll<AudioClip>("sounds");
@@ -185,6 +228,7 @@ TEST_F(AudioTest, TheGeneratedClipsLoadAndPlayForTheirLength) {
     for (AudioClip* clip : clips) {
         SCOPED_TRACE(clip->GetName());
         ASSERT_FALSE(clip->IsEmpty());
+        EXPECT_EQ(clip->Frequency(), Rate) << "shipped at the mix rate: nothing to convert at start-up";
         AudioSource& source = Source(clip, clip->GetName());
         source.Play();
         const int frames = static_cast<int>(std::lround(clip->Length() * Rate));
@@ -197,7 +241,7 @@ TEST_F(AudioTest, TheGeneratedClipsLoadAndPlayForTheirLength) {
         }
         EXPECT_GT(peak, 0.3f);
         EXPECT_LT(peak, 0.99f);
-        EXPECT_GT(std::sqrt(sum / block.samples.size()), 0.02);
+        EXPECT_GT(std::sqrt(sum / static_cast<double>(block.samples.size())), 0.02);
         EXPECT_FALSE(source.IsPlaying());
         source.Stop();
     }
@@ -213,7 +257,7 @@ TEST_F(AudioTest, TheMusicLoopHasNoSeam) {
     ASSERT_FALSE(music->IsEmpty());
     const AudioClipData& data = *music->MixData();
     const int64_t n = data.frameCount;
-    auto at = [&](int64_t f) { return data.samples[static_cast<size_t>(((f % n) + n) % n) * 2]; };
+    auto at = [&](int64_t f) { return data.At(((f % n) + n) % n, 0); };
     float nearby = 0;
     for (int64_t f = 1; f <= 32; ++f) {
         nearby = std::max(nearby, std::fabs(at(f) - at(f - 1)));
@@ -245,14 +289,14 @@ TEST_P(ResampleTest, AToneKeepsItsPitchAndLevel) {
     double worst = 0;
     for (int k = 0; k < Rate; ++k)
         worst = std::max(worst,
-                         std::fabs(data.samples[static_cast<size_t>(k) * 2] - 0.5 * std::sin(TwoPi * 441 * k / Rate)));
+                         std::fabs(data.At(k, 0) - 0.5 * std::sin(TwoPi * 441 * k / Rate)));
     EXPECT_LT(worst, 2e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ResampleTest,
                          ::testing::Values(RateCase{"Up22050", 22050}, RateCase{"Up44100", 44100},
                                            RateCase{"Down96000", 96000}, RateCase{"UnevenUp44056", 44056}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace AudioTests

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace AudioTests {
 namespace {
 
@@ -33,8 +35,8 @@ TEST_F(AudioTest, TheDummyDriverGivesADeviceThatTheGameChangesUnderItsLock) {
     source.SetLoop(true);
     source.Play();
     for (int i = 0; i < 200; ++i) {
-        source.SetPitch(1 + (i % 3) * 0.5f);
-        source.SetVolume((i % 4) * 0.25f);
+        source.SetPitch(1 + static_cast<float>(i % 3) * 0.5f);
+        source.SetVolume(static_cast<float>(i % 4) * 0.25f);
         EXPECT_TRUE(source.IsPlaying());
     }
     source.Stop();
@@ -61,6 +63,57 @@ TEST(AudioDeviceTest, WithNoUsableDriverTheGameRunsSilentAndTheMixStillWorks) {
     std::vector<float> out(4);
     audio.Mix(out.data(), 2);
     EXPECT_FLOAT_EQ(out[2], Ramp(1, n));
+}
+
+// With no device (a headless run) a clip keeps its own rate and the mixer reads it at that rate;
+// opening a device brings every clip to the mix rate, and a voice that plays carries on from where
+// it was, at the same pitch.
+TEST(AudioDeviceTest, ClipsAreConvertedWhenADeviceOpensAndNotBefore) {
+    RegisterAudioTypes();
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    LogCapture logs;
+    World world;
+    AudioSystem audio(world, {.openDevice = false});
+    constexpr int From = 22050;
+    constexpr double TwoPi = 6.283185307179586;
+    auto exact = [](double seconds) { return 0.5 * std::sin(TwoPi * 441 * seconds); };  // 441 whole cycles a second
+    std::vector<float> tone(From);
+    for (int i = 0; i < From; ++i) tone[static_cast<size_t>(i)] = static_cast<float>(exact(static_cast<double>(i) / From));
+    AudioClip& clip = AudioClip::Create(world, "Tone", tone, 1, From);
+    ASSERT_FALSE(AudioSystem::AnyDeviceOpen());
+    EXPECT_EQ(clip.MixData()->frequency, From) << "nothing converted without a device";
+    EXPECT_EQ(clip.MixData()->frameCount, From);
+
+    AudioSource& source = world.CreateSceneObject("Source").AddComponent<AudioSource>();
+    source.SetClip(&clip);
+    source.SetLoop(true);
+    source.Play();
+    constexpr int Block = 1000;
+    std::vector<float> out(Block * 2);
+    audio.Mix(out.data(), Block);
+    for (int k = 0; k < Block; ++k)
+        ASSERT_NEAR(out[static_cast<size_t>(k) * 2], exact(static_cast<double>(k) / Rate), 1e-3) << "frame " << k;
+
+    audio.SetDevicePaused(true);  // so that only this test pulls the mix
+    ASSERT_TRUE(audio.OpenDevice());
+    EXPECT_TRUE(AudioSystem::AnyDeviceOpen());
+    const AudioClipData& converted = *clip.MixData();
+    EXPECT_EQ(converted.frequency, Rate);
+    EXPECT_EQ(converted.frameCount, Rate);
+    EXPECT_EQ(converted.channels, 1);
+    EXPECT_EQ(clip.Frequency(), From) << "the clip still reports the rate it was given";
+    ASSERT_TRUE(source.IsPlaying());
+    audio.Mix(out.data(), Block);
+    for (int k = 0; k < Block; ++k) {
+        ASSERT_NEAR(out[static_cast<size_t>(k) * 2], exact(static_cast<double>(Block + k) / Rate), 2e-3) << "frame " << k;
+        ASSERT_EQ(out[static_cast<size_t>(k) * 2], out[static_cast<size_t>(k) * 2 + 1]);
+    }
+    EXPECT_NEAR(source.GetTime(), 2.0 * Block / Rate, 1e-6);
+
+    // A clip made once a device is open is converted as it is made.
+    AudioClip& later = AudioClip::Create(world, "Later", tone, 1, From);
+    EXPECT_EQ(later.MixData()->frequency, Rate);
+    EXPECT_TRUE(logs.Messages(LogLevel::Error).empty());
 }
 
 TEST(AudioDeviceTest, WithoutOptionsToOpenADeviceNoneIsOpened) {

@@ -43,7 +43,7 @@ TEST_P(PitchTest, PlaysTheClipInItsLengthOverThePitch) {
 INSTANTIATE_TEST_SUITE_P(Pitches, PitchTest,
                          ::testing::Values(PitchCase{"Half", 0.5f}, PitchCase{"Normal", 1.0f},
                                            PitchCase{"OneAndAHalf", 1.5f}, PitchCase{"TwoPlaysInHalfTheLength", 2.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AudioTest, PitchChangedWhilePlayingTakesEffectFromTheNextBlock) {
     const int n = 1000;
