@@ -215,7 +215,8 @@ bool Application::OpenDataFolder() {
     if (m_Options.dataDirectory.empty()) m_Options.dataDirectory = DefaultDataDirectory();
     std::error_code ec;
     std::filesystem::create_directories(m_Options.dataDirectory, ec);
-    if (!std::filesystem::is_directory(m_Options.dataDirectory)) {
+    std::error_code isFolder;
+    if (!std::filesystem::is_directory(m_Options.dataDirectory, isFolder)) {
         Log::Error(fmt::format("The data folder \"{}\" can't be made{}.", m_Options.dataDirectory,
                                ec ? ": " + ec.message() : std::string(": a file of that name is in the way")));
         return false;

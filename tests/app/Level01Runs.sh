@@ -20,6 +20,22 @@ run() {  # run <name> <args...>: prints sarvo's output; fails on a non-zero stat
 }
 bars=$(grep -c '^bar ' "$level")
 
+# same_end <output> <output>: the same result line, the character in the same place to 1e-4 and
+# bent the same to the 0.1 degree the line shows.
+same_end() {
+    r1=$(printf '%s\n' "$1" | grep '^result: ') r2=$(printf '%s\n' "$2" | grep '^result: ')
+    [ -n "$r1" ] && [ "$r1" = "$r2" ] || { echo "FAIL: result lines differ: '$r1' and '$r2'" >&2; return 1; }
+    p1=$(printf '%s\n' "$1" | grep '^player: ') p2=$(printf '%s\n' "$2" | grep '^player: ')
+    for axis in x y z; do
+        a=$(field "$p1" $axis) b=$(field "$p2" $axis)
+        awk -v a="$a" -v b="$b" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(a != "" && d <= 1e-4) }' ||
+            { echo "FAIL: $axis differs: $a and $b" >&2; return 1; }
+    done
+    a=$(field "$p1" bend) b=$(field "$p2" bend)
+    awk -v a="$a" -v b="$b" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(a != "" && d <= 0.1 + 1e-6) }' ||
+        { echo "FAIL: the bend differs: $a and $b" >&2; return 1; }
+}
+
 # starts <dt of frame 0> <dt of the others> <frames> <awk: the events of frame i>: replays a
 # hand-made recording of a starting drag (press at 0.65 of the 960-pixel-high screen, 300 pixels
 # down) and fails unless the run started: the character has left z = 0.
@@ -55,13 +71,24 @@ replay)
     # the same place to 1e-4.
     first=$(run record --headless --autoplay --record "$work/run.input") || exit 1
     second=$(run replay --headless --replay "$work/run.input") || exit 1
-    r1=$(printf '%s\n' "$first" | grep '^result: ') r2=$(printf '%s\n' "$second" | grep '^result: ')
-    [ -n "$r1" ] && [ "$r1" = "$r2" ] || fail "result lines differ: '$r1' and '$r2'"
-    p1=$(printf '%s\n' "$first" | grep '^player: ') p2=$(printf '%s\n' "$second" | grep '^player: ')
-    for axis in x y z; do
-        a=$(field "$p1" $axis) b=$(field "$p2" $axis)
-        awk -v a="$a" -v b="$b" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(a != "" && d <= 1e-4) }' ||
-            fail "$axis differs: $a and $b"
+    same_end "$first" "$second" || exit 1
+    ;;
+stored-replay)
+    # The stored Level01 run replays as stored in this build: its state at every checkpoint (the
+    # lines "<frames> result: ..." and "<frames> player: ...", "end" for the whole run) is the
+    # stored one, so a change that moves the simulation fails here until the reference is renewed
+    # on purpose (tools/renew-replay).
+    reference=$src/tests/data/app/Level01Autoplay
+    checkpoints=$(cut -d ' ' -f 1 "$reference.expected" | uniq)
+    [ -n "$checkpoints" ] || fail "no checkpoints in $reference.expected"
+    for at in $checkpoints; do
+        limit=""
+        [ "$at" = end ] || limit="--frames $at"
+        # shellcheck disable=SC2086
+        out=$(run stored --headless --replay "$reference.input" $limit) || exit 1
+        expected=$(sed -n "s/^$at //p" "$reference.expected")
+        same_end "$expected" "$out" ||
+            fail "at $at frames the run is not as stored in $reference.expected; if that is meant, renew it: cmake --build --preset default --target renew-replay"
     done
     ;;
 screenshot)

@@ -247,6 +247,8 @@ const RefusedStartCase kRefusedStarts[] = {
 class RefusedStartTest : public ApplicationTest, public ::testing::WithParamInterface<RefusedStartCase> {};
 
 TEST_P(RefusedStartTest, SaysWhyBeforeMakingOrLoadingAnything) {
+    // A first scene that is not there: trying to load it would say so.
+    WriteFile(root / "assets" / "build.json", R"({"scenes": ["scenes/Missing"]})");
     ApplicationOptions options = Options();
     GetParam().change(options, root);
     std::string expected = GetParam().error;
@@ -257,7 +259,7 @@ TEST_P(RefusedStartTest, SaysWhyBeforeMakingOrLoadingAnything) {
     if (options.replay.empty()) {
         EXPECT_FALSE(fs::exists(root / "data")) << "the data folder was made";
     }
-    EXPECT_FALSE(log.ContainsFragment(LogLevel::Information, "scene")) << ::testing::PrintToString(log.Messages());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << ::testing::PrintToString(log.Messages(LogLevel::Error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, RefusedStartTest, ::testing::ValuesIn(kRefusedStarts),
