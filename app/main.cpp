@@ -26,7 +26,7 @@ std::string FindAssets() {
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (!ec) {
         for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (std::filesystem::exists(dir / "assets" / "build.json")) return (dir / "assets").string();
+            if (std::filesystem::exists(dir / "assets" / "build.json", ec)) return (dir / "assets").string();
     }
     return SARVO_ASSETS_DIR;
 }

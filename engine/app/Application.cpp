@@ -208,7 +208,7 @@ bool Application::Start() {
     m_Assets = std::make_unique<AssetStore>(*m_World, m_Options.assetsDirectory);
     m_Scenes = std::make_unique<SceneManager>(*m_World, *m_Assets);
 
-    if (!std::filesystem::is_directory(m_Options.assetsDirectory)) {
+    if (!std::filesystem::is_directory(m_Options.assetsDirectory, ec)) {
         Log::Error(fmt::format("The assets folder \"{}\" does not exist.", m_Options.assetsDirectory));
         return false;
     }
