@@ -5,6 +5,8 @@
 #include "engine/assets/JsonFile.h"
 #include "testing/TempFolder.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -275,29 +277,40 @@ TEST(JsonParseTest, KeysRepeatedAcrossObjectsAndTheLargestDoubleAreRead) {
     EXPECT_EQ(j.dump(), ParseJson(j.dump(), "f.json").dump());
 }
 
-// A folder where a file should be is reported as a folder, whichever file the store looks for.
-TEST_F(CopiedAssetsTest, AFolderInPlaceOfAFileIsReportedAsAFolder) {
+// A folder where a file should be is reported as a folder, whichever file the store looks for; a
+// pipe is refused rather than waited on.
+TEST_F(CopiedAssetsTest, AFolderOrPipeInPlaceOfAFileIsReportedAsSuch) {
+    using Load = std::function<bool(SceneManager&, AssetStore&)>;  // false: refused
+    const Load scene = [](SceneManager& m, AssetStore&) { return m.LoadSceneNow("scenes/Other"); };
+    const Load buildList = [](SceneManager& m, AssetStore&) { return m.LoadBuildList(); };
+    const Load templ = [](SceneManager&, AssetStore& s) { return s.LoadTemplate("templates/Other") != nullptr; };
+    const Load asset = [](SceneManager&, AssetStore& s) { return s.LoadAsset("resources/Other") != nullptr; };
     struct Case {
         const char* file;
-        std::function<bool(SceneManager&, AssetStore&)> load;  // false: refused
+        bool pipe;
+        const Load& load;
     };
     const Case cases[] = {
-        {"scenes/Folder.scene.json", [](SceneManager& m, AssetStore&) { return m.LoadSceneNow("scenes/Folder"); }},
-        {"build.json", [](SceneManager& m, AssetStore&) { return m.LoadBuildList(); }},
-        {"templates/Folder.template.json",
-         [](SceneManager&, AssetStore& s) { return s.LoadTemplate("templates/Folder") != nullptr; }},
-        {"resources/Folder.asset.json", [](SceneManager&, AssetStore& s) { return s.LoadAsset("resources/Folder") != nullptr; }},
+        {"scenes/Other.scene.json", false, scene},          {"build.json", false, buildList},
+        {"templates/Other.template.json", false, templ},    {"resources/Other.asset.json", false, asset},
+        {"scenes/Other.scene.json", true, scene},           {"build.json", true, buildList},
+        {"templates/Other.template.json", true, templ},     {"resources/Other.asset.json", true, asset},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + (c.pipe ? " (pipe)" : " (folder)"));
         const std::string file = store.Root() + "/" + c.file;
-        fs::remove(file);
-        fs::create_directory(file);
+        fs::remove_all(file);
+        if (c.pipe) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        } else {
+            fs::create_directory(file);
+        }
         LogCapture log;
         EXPECT_FALSE(c.load(scenes, store));
         ASSERT_EQ(log.Count(LogLevel::Error), 1u) << ::testing::PrintToString(log.Messages());
         const std::string message = log.Messages(LogLevel::Error).front();
-        EXPECT_NE(message.find(file + ": a folder is here; expected a file"), std::string::npos) << message;
+        const std::string expected = c.pipe ? ": expected a plain file, not a device, pipe or socket" : ": a folder is here; expected a file";
+        EXPECT_NE(message.find(file + expected), std::string::npos) << message;
     }
 }
 
