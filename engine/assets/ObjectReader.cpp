@@ -50,11 +50,13 @@ void ObjectReader::ReadFieldsOf(Object& target, const TypeInfo& type, const Json
 }
 
 void ObjectReader::RequireFile(const std::string& path, std::string_view extension, std::string_view kind) {
+    const std::string what(kind);
+    if (auto problem = CheckAssetPath(path); !problem.empty()) Fail("a valid " + what + " path, not " + problem);
     std::string problem;
     if (FileExists(m_Store.FilePath(path, extension), problem)) return;
-    if (problem.empty()) Fail("no " + std::string(kind) + " at '" + path + "'");
+    if (problem.empty()) Fail("no " + what + " at '" + path + "'");
     const char* article = kind.front() == 'a' ? "an " : "a ";
-    Fail(article + std::string(kind) + " path the system can look up; '" + path + "' gives: " + problem);
+    Fail(article + what + " path the system can look up; '" + path + "' gives: " + problem);
 }
 
 Object* ObjectReader::ResolveReference(const Json& value) {
@@ -75,14 +77,12 @@ Object* ObjectReader::ResolveReference(const Json& value) {
     if (const Json* asset = FindMember(value, "asset")) {
         if (!asset->is_string()) Fail("expected an asset path (a string)");
         const std::string& path = asset->get_ref<const std::string&>();
-        if (auto problem = CheckAssetPath(path); !problem.empty()) Fail("a valid asset path, not " + problem);
         RequireFile(path, ".asset.json", "asset");
         return &m_Store.LoadAssetOrThrow(path);
     }
     if (const Json* templ = FindMember(value, "template")) {
         if (!templ->is_string()) Fail("expected a template path (a string)");
         const std::string& path = templ->get_ref<const std::string&>();
-        if (auto problem = CheckAssetPath(path); !problem.empty()) Fail("a valid template path, not " + problem);
         RequireFile(path, ".template.json", "template");
         return &m_Store.LoadTemplateOrThrow(path);
     }
@@ -196,7 +196,6 @@ std::unique_ptr<SceneObject> ObjectReader::ReadInstance(const Json& j) {
     {
         PathScope scope(*this, "template");
         Serializer<std::string>::Read(*FindMember(j, "template"), path, *this);
-        if (auto problem = CheckAssetPath(path); !problem.empty()) Fail("a valid template path, not " + problem);
         RequireFile(path, ".template.json", "template");
     }
     SceneObject& prototype = m_Store.LoadTemplateOrThrow(path);

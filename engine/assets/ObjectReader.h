@@ -28,8 +28,8 @@ public:
 
     Object* ResolveReference(const Json& value) override;
 
-    // Fails unless the file of an asset path exists under the store's folder; `kind` ("asset",
-    // "template") names it in the message.
+    // Fails unless an asset path is valid and its file exists under the store's folder; `kind`
+    // ("asset", "template") names it in the message.
     void RequireFile(const std::string& path, std::string_view extension, std::string_view kind);
 
     template <size_t N>
