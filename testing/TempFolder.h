@@ -11,7 +11,10 @@ namespace Testing {
 class TempFolder {
 public:
     explicit TempFolder(std::string_view prefix = "sarvo-test") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) != nullptr) m_Path = pattern;
     }
     ~TempFolder() {

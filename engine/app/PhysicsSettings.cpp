@@ -4,7 +4,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/log/Log.h"
 
-#include <filesystem>
+#include <cmath>
 
 namespace Engine {
 
@@ -15,6 +15,11 @@ void PhysicsSettings::ApplyLayers(PhysicsWorld& physics) const {
 namespace {
 
 constexpr int LayerCount = 32;
+// The ranges a setting may take: beyond them a step takes too long to finish (passes), the
+// solver blows up (erp) or the world stops making sense (gravity, offsets).
+constexpr int MaxPasses = 1000;
+constexpr float MaxGravity = 1000.0f;  // m/s² along each axis
+constexpr float MaxContactOffset = 1.0f;  // m
 
 void ReadLayerPair(const Json& j, std::pair<int, int>& out, ReadContext& c) {
     if (!j.is_array() || j.size() != 2) c.Fail("expected a pair of layers: [a, b]");
@@ -38,16 +43,21 @@ PhysicsSettings ReadPhysicsSettings(const Json& j, const std::string& file) {
         PathScope scope(c, key);
         if (key == "gravity") {
             Serializer<Vector3>::Read(value, w.gravity, c);
+            for (float part : {w.gravity.x, w.gravity.y, w.gravity.z})
+                if (!(std::fabs(part) <= MaxGravity))
+                    c.Fail(fmt::format("expected an acceleration from -{0} to {0} m/s² along each axis", MaxGravity));
         } else if (key == "solverIterations" || key == "jointSolverIterations") {
             int& passes = key == "solverIterations" ? w.solverIterations : w.jointSolverIterations;
             Serializer<int>::Read(value, passes, c);
-            if (passes < 1) c.Fail("expected a whole number of passes, 1 or more");
+            if (passes < 1 || passes > MaxPasses)
+                c.Fail(fmt::format("expected a whole number of passes, 1 or more and at most {}", MaxPasses));
         } else if (key == "jointErp") {
             Serializer<float>::Read(value, w.jointErp, c);
             if (!(w.jointErp > 0.0f && w.jointErp <= 1.0f)) c.Fail("expected a number above 0 and at most 1");
         } else if (key == "contactOffset") {
             Serializer<float>::Read(value, w.contactOffset, c);
-            if (w.contactOffset < 0.0f) c.Fail("expected a distance in metres, 0 or more");
+            if (!(w.contactOffset >= 0.0f && w.contactOffset <= MaxContactOffset))
+                c.Fail(fmt::format("expected a distance in metres, 0 or more and at most {}", MaxContactOffset));
         } else if (key == "ignoreLayerCollisions") {
             if (!value.is_array()) c.Fail("expected an array of layer pairs: [[a, b], ...]");
             s.ignoredLayerPairs.resize(value.size());
@@ -66,15 +76,18 @@ PhysicsSettings ReadPhysicsSettings(const Json& j, const std::string& file) {
 }  // namespace
 
 PhysicsSettings ParsePhysicsSettings(const std::string& text, const std::string& file) {
-    return ReadPhysicsSettings(ParseJson(text, file), file);
+    Json j = ParseJson(text, file);
+    return ReadJsonGuarded(file, [&] { return ReadPhysicsSettings(j, file); });
 }
 
 bool LoadPhysicsSettings(const std::string& assetsDirectory, PhysicsSettings& out) {
     const std::string file = assetsDirectory + "/" + PhysicsSettings::FileName;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return true;
+    std::string problem;
+    if (!FileExists(file, problem) && problem.empty()) return true;
     try {
-        out = ReadPhysicsSettings(ReadJsonFile(file), file);
+        if (!problem.empty()) throw LoadError(file, "", "the file could not be looked up (" + problem + ")");
+        Json j = ReadJsonFile(file);
+        out = ReadJsonGuarded(file, [&] { return ReadPhysicsSettings(j, file); });
         return true;
     } catch (const LoadError& e) {
         Log::Error(fmt::format("The physics settings were not read: {}", e.what()));

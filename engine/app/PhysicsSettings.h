@@ -6,7 +6,9 @@
 //    "contactOffset": 0.02, "ignoreLayerCollisions": [[9, 10], [9, 11]]}
 //
 // Every member is optional (PhysicsWorldDef's default stands in); an unknown member, a wrong type
-// or a value out of range refuses the whole file.
+// or a value out of range refuses the whole file. Ranges: each part of gravity from -1000 to 1000
+// m/s², solverIterations and jointSolverIterations from 1 to 1000, jointErp above 0 and at most 1,
+// contactOffset from 0 to 1 m, layers from 0 to 31.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <string>

@@ -24,7 +24,9 @@
 // what was expected; nothing of it is kept.
 //
 // Loaded assets live in the world's LoadedAssets; template prototypes stay in the store, inert
-// (no hooks run on them), for the life of the store.
+// (no hooks run on them), for the life of the store. The objects of a file are read by
+// ObjectReader; copies of objects (Instantiate, CloneDetached) are made in Instantiate.h.
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/SceneObject.h"
@@ -97,6 +99,9 @@ public:
     SceneObject& LoadTemplateOrThrow(std::string_view path);
 
 private:
+    DataAsset& ReadAsset(const Json& j, std::string_view path, const std::string& file);
+    std::unique_ptr<Scene> ReadSceneObjects(const Json& j, std::string_view scenePath, int buildIndex,
+                                            const std::string& file);
     std::vector<std::string> ListFiles(std::string_view folder, std::string_view extension) const;
 
     World& m_World;
@@ -106,15 +111,5 @@ private:
     std::map<std::string, DataAsset*, std::less<>> m_AssetsBeingRead;
     AssetStore* m_Previous = nullptr;
 };
-
-// Makes a copy of `original` (a template prototype or a live object) with all its components and
-// fields; references inside the copied tree point to the copies. The copy is placed at a world
-// position and rotation under `parent` (or at the root of the active scene) and comes alive there.
-SceneObject& Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
-                         SceneObject* parent = nullptr);
-// The same, keeping the original's local placement, under `parent` or at the root.
-SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
-// The copy alone, detached and inert (the loaders place it themselves).
-std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original);
 
 }  // namespace Engine

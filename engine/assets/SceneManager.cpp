@@ -25,19 +25,19 @@ bool SceneManager::LoadBuildList(std::string_view buildFile) {
     std::string file = m_Store.Root() + "/" + std::string(buildFile);
     try {
         Json j = ReadJsonFile(file);
-        ReadContext context(file);
-        const Json* scenes = FindMember(j, "scenes");
-        if (!j.is_object() || !scenes) context.Fail("expected an object: {\"scenes\": [\"path\", ...]}");
-        std::vector<std::string> list;
-        {
+        m_BuildList = ReadJsonGuarded(file, [&] {
+            ReadContext context(file);
+            const Json* scenes = FindMember(j, "scenes");
+            if (!j.is_object() || !scenes) context.Fail("expected an object: {\"scenes\": [\"path\", ...]}");
+            std::vector<std::string> list;
             PathScope scope(context, "scenes");
             Serializer<std::vector<std::string>>::Read(*scenes, list, context);
             for (size_t i = 0; i < list.size(); ++i) {
                 PathScope item(context, i);
                 if (auto problem = CheckAssetPath(list[i]); !problem.empty()) context.Fail("a valid scene path, not " + problem);
             }
-        }
-        m_BuildList = std::move(list);
+            return list;
+        });
         return true;
     } catch (const LoadError& e) {
         Log::Error(fmt::format("The build's scene list was not read: {}", e.what()));

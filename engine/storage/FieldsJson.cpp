@@ -12,11 +12,13 @@ std::string WriteFieldsJson(const TypeInfo& type, const void* object) {
 bool ReadFieldsJson(const TypeInfo& type, void* object, std::string_view text, std::string& error) {
     try {
         Json j = ParseJson(std::string(text), "stored data");
-        ReadContext context("stored data");
-        context.SetIgnoreUnknownFields(true);
-        if (!j.is_object()) context.Fail("expected a JSON object of fields");
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (const FieldInfo* field = type.FindField(it.key())) field->read(object, it.value(), context);
+        ReadJsonGuarded("stored data", [&] {
+            ReadContext context("stored data");
+            context.SetIgnoreUnknownFields(true);
+            if (!j.is_object()) context.Fail("expected a JSON object of fields");
+            for (auto it = j.begin(); it != j.end(); ++it)
+                if (const FieldInfo* field = type.FindField(it.key())) field->read(object, it.value(), context);
+        });
         return true;
     } catch (const LoadError& e) {
         error = e.what();

@@ -80,10 +80,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    std::string assetFolder =
-        argc == 3 ? argv[2] : std::filesystem::absolute(folder).lexically_normal().filename().string();
-    if (assetFolder.empty()) assetFolder = std::filesystem::absolute(folder).parent_path().filename().string();
     std::error_code error;
+    std::string assetFolder =
+        argc == 3 ? argv[2] : std::filesystem::absolute(folder, error).lexically_normal().filename().string();
+    if (assetFolder.empty()) assetFolder = std::filesystem::absolute(folder, error).parent_path().filename().string();
     std::filesystem::create_directories(folder, error);
     if (error) {
         std::fprintf(stderr, "sound-maker: cannot make %s: %s\n", folder.c_str(), error.message().c_str());

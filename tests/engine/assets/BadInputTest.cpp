@@ -3,10 +3,14 @@
 #include "AssetsFixture.h"
 
 #include "engine/assets/JsonFile.h"
+#include "testing/TempFolder.h"
 
-#include <cstdlib>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 namespace AssetsTests {
 namespace {
@@ -85,6 +89,30 @@ const BadCase kBadCases[] = {
      "an absolute path"},
     {"SceneTemplateLeavesFolder", Kind::Scene, SceneObjects(R"({"template": "templates/../templates/Coin"})"),
      "objects[0].template", "a path that leaves the assets folder"},
+    {"SceneNumberOverflow", Kind::Scene, SceneMover(R"("m_Gravity": 1e999)"), kFields + "m_Gravity",
+     "expected a number within the range of a double, not 1e999 (line 2, column "},
+    {"SceneIntegerOf401Digits", Kind::Scene, SceneMover(R"("m_Speed": )" + std::string(401, '7')), kFields + "m_Speed",
+     "expected a number within the range of a double, not 7777"},
+    {"SceneOverflowInArray", Kind::Scene, SceneMover(R"("m_Weights": [1, 2, -1e400])"), kFields + "m_Weights[2]",
+     "expected a number within the range of a double, not -1e400"},
+    {"SceneDuplicateKey", Kind::Scene, SceneObjects(R"({"name": "A"}, {"name": "B", "layer": 1, "name": "C"})"),
+     "objects[1]", "each key once in an object; 'name' is given again"},
+    {"SceneDuplicateField", Kind::Scene, SceneMover(R"("m_Speed": 1, "m_Speed": 2)"), kFields.substr(0, kFields.size() - 1),
+     "each key once in an object; 'm_Speed' is given again"},
+    {"SceneDuplicateTopKey", Kind::Scene, R"({"objects": [], "objects": [{"name": "A"}]})", "",
+     "each key once in an object; 'objects' is given again"},
+    {"SceneTemplatePartTooLong", Kind::Scene, SceneObjects(R"({"template": ")" + std::string(300, 'x') + R"("})"),
+     "objects[0].template", "a valid template path, not a path with a part longer than 255 bytes"},
+    {"SceneAssetPartTooLong", Kind::Scene, SceneMover(R"("m_Config": {"asset": "resources/)" + std::string(300, 'x') + R"("})"),
+     kFields + "m_Config", "a valid asset path, not a path with a part longer than 255 bytes"},
+    {"SceneTemplateRefPartTooLong", Kind::Scene,
+     SceneMover(R"("m_Prefab": {"template": ")" + std::string(256, 'x') + R"("})"), kFields + "m_Prefab",
+     "a valid template path, not a path with a part longer than 255 bytes"},
+    // A part of 250 bytes is a valid asset path, but with ".template.json" the file name is too long.
+    {"SceneTemplateFileNameTooLong", Kind::Scene, SceneObjects(R"({"template": ")" + std::string(250, 'x') + R"("})"),
+     "objects[0].template", "a template path the system can look up; '" + std::string(250, 'x') + "' gives: "},
+    {"SceneAssetFileNameTooLong", Kind::Scene, SceneMover(R"("m_Config": {"asset": ")" + std::string(250, 'x') + R"("})"),
+     kFields + "m_Config", "an asset path the system can look up"},
     // templates
     {"TemplateNotJson", Kind::Template, "{\"name\": ", "", "not valid JSON"},
     {"TemplateTooDeep", Kind::Template, R"({"name": "T", "children": )" + Nested(64) + "}", "", "nested deeper than 64 levels"},
@@ -102,6 +130,13 @@ const BadCase kBadCases[] = {
      "components[0].fields.m_Config", "no asset at 'resources/Nope'"},
     {"TemplateTemplateAbsolute", Kind::Template, TemplateMover(R"("m_Prefab": {"template": "/templates/Coin"})"),
      "components[0].fields.m_Prefab", "an absolute path"},
+    {"TemplateNumberOverflow", Kind::Template, R"({"name": "T", "position": [0, 1e999, 0]})", "position[1]",
+     "expected a number within the range of a double, not 1e999 (line 1, column 31)"},
+    {"TemplateDuplicateKey", Kind::Template, R"({"name": "T", "children": [{"name": "C", "active": true, "active": false}]})",
+     "children[0]", "each key once in an object; 'active' is given again"},
+    {"TemplateTemplatePartTooLong", Kind::Template,
+     TemplateMover(R"("m_Prefab": {"template": "templates/)" + std::string(300, 'x') + R"("})"),
+     "components[0].fields.m_Prefab", "a valid template path, not a path with a part longer than 255 bytes"},
     // assets
     {"AssetNotJson", Kind::Asset, "type: Tests.Counter", "", "not valid JSON"},
     {"AssetTooDeep", Kind::Asset, R"({"type": "Tests.Counter", "fields": {"m_Label": )" + Nested(62, "{}") + "}}", "",
@@ -118,27 +153,44 @@ const BadCase kBadCases[] = {
      "no asset at 'resources/Nope'"},
     {"AssetLeavesFolder", Kind::Asset, AssetCounter(R"("m_Next": {"asset": "resources/../../Coins"})"), "fields.m_Next",
      "a path that leaves the assets folder"},
+    {"AssetNumberOverflow", Kind::Asset, AssetCounter(R"("m_Rate": -1E+999)"), "fields.m_Rate",
+     "expected a number within the range of a double, not -1E+999"},
+    {"AssetIntegerOf401Digits", Kind::Asset, AssetCounter(R"("m_Count": )" + std::string(401, '1')), "fields.m_Count",
+     "expected a number within the range of a double, not 1111111111111111111111111111111111111111... (401 characters)"},
+    {"AssetDuplicateKey", Kind::Asset, R"({"type": "Tests.Counter", "type": "Tests.Palette"})", "",
+     "each key once in an object; 'type' is given again"},
+    {"AssetAssetPartTooLong", Kind::Asset, AssetCounter(R"("m_Next": {"asset": ")" + std::string(300, 'x') + R"("})"),
+     "fields.m_Next", "a valid asset path, not a path with a part longer than 255 bytes"},
     {"AssetReferenceById", Kind::Asset, AssetCounter(R"("m_Next": {"ref": "coins"})"), "fields.m_Next",
      "no object or component with id 'coins'"},
 };
 
-// Each case runs on a copy of tests/data/assets in a temporary folder, with the bad file added.
-std::string MakeTempRoot() {
-    std::string pattern = (fs::temp_directory_path() / "sarvo-assets-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    fs::copy(kDataRoot, pattern, fs::copy_options::recursive);
-    return pattern;
-}
-
-class BadInputTest : public AssetsTest, public ::testing::WithParamInterface<BadCase> {
+// A copy of tests/data/assets in a temporary folder, for tests that add or break files.
+class CopiedRoot {
 protected:
-    BadInputTest() : AssetsTest(MakeTempRoot()) {}
-    ~BadInputTest() override { fs::remove_all(store.Root()); }
+    std::string CopyTestData() {
+        if (folder.Path().empty()) throw std::runtime_error("no temporary folder could be made");
+        fs::copy(kDataRoot, folder.Path(), fs::copy_options::recursive);
+        return folder.Path();
+    }
+    Testing::TempFolder folder{"sarvo-assets"};
+};
 
-    std::string WriteBad(const char* folder, const char* extension, const std::string& text) {
-        std::string file = store.Root() + "/" + folder + "/Bad" + extension;
+class CopiedAssetsTest : protected CopiedRoot, public AssetsTest {
+protected:
+    CopiedAssetsTest() : AssetsTest(CopyTestData()) {}
+
+    std::string Write(const std::string& relative, const std::string& text) {
+        std::string file = store.Root() + "/" + relative;
         std::ofstream(file, std::ios::binary) << text;
         return file;
+    }
+};
+
+class BadInputTest : public CopiedAssetsTest, public ::testing::WithParamInterface<BadCase> {
+protected:
+    std::string WriteBad(const char* folderName, const char* extension, const std::string& text) {
+        return Write(std::string(folderName) + "/Bad" + extension, text);
     }
 };
 
@@ -188,7 +240,7 @@ TEST_P(BadInputTest, IsRefusedWholeWithOneError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, BadInputTest, ::testing::ValuesIn(kBadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The limit counts levels of nesting: 64 arrays or objects inside each other are read, 65 are not,
 // whatever the innermost holds.
@@ -215,6 +267,77 @@ TEST(JsonDepthTest, SixtyFourLevelsAreReadAndSixtyFiveRefused) {
             }
         }
     }
+}
+
+// What the limits must not refuse: the same key in different objects, and the largest double.
+TEST(JsonParseTest, KeysRepeatedAcrossObjectsAndTheLargestDoubleAreRead) {
+    Json j = ParseJson(R"({"a": {"a": 1, "b": [{"a": 2}, {"a": 3}]}, "b": 1.7976931348623157e308, "c": -4.9e-324})", "f.json");
+    EXPECT_EQ(j["a"]["b"][1]["a"], 3);
+    EXPECT_EQ(j["b"].get<double>(), std::numeric_limits<double>::max());
+    EXPECT_EQ(j.dump(), ParseJson(j.dump(), "f.json").dump());
+}
+
+// A folder where a file should be is reported as a folder, whichever file the store looks for; a
+// pipe is refused rather than waited on.
+TEST_F(CopiedAssetsTest, AFolderOrPipeInPlaceOfAFileIsReportedAsSuch) {
+    using Load = std::function<bool(SceneManager&, AssetStore&)>;  // false: refused
+    const Load scene = [](SceneManager& m, AssetStore&) { return m.LoadSceneNow("scenes/Other"); };
+    const Load buildList = [](SceneManager& m, AssetStore&) { return m.LoadBuildList(); };
+    const Load templ = [](SceneManager&, AssetStore& s) { return s.LoadTemplate("templates/Other") != nullptr; };
+    const Load asset = [](SceneManager&, AssetStore& s) { return s.LoadAsset("resources/Other") != nullptr; };
+    struct Case {
+        const char* file;
+        bool pipe;
+        const Load& load;
+    };
+    const Case cases[] = {
+        {"scenes/Other.scene.json", false, scene},          {"build.json", false, buildList},
+        {"templates/Other.template.json", false, templ},    {"resources/Other.asset.json", false, asset},
+        {"scenes/Other.scene.json", true, scene},           {"build.json", true, buildList},
+        {"templates/Other.template.json", true, templ},     {"resources/Other.asset.json", true, asset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.pipe ? " (pipe)" : " (folder)"));
+        const std::string file = store.Root() + "/" + c.file;
+        fs::remove_all(file);
+        if (c.pipe) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        } else {
+            fs::create_directory(file);
+        }
+        LogCapture log;
+        EXPECT_FALSE(c.load(scenes, store));
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u) << ::testing::PrintToString(log.Messages());
+        const std::string message = log.Messages(LogLevel::Error).front();
+        const std::string expected = c.pipe ? ": expected a plain file, not a device, pipe or socket" : ": a folder is here; expected a file";
+        EXPECT_NE(message.find(file + expected), std::string::npos) << message;
+    }
+}
+
+// A next level that can't be read, asked for during play (at the end of a frame, or over frames),
+// is refused with the file and the place, and the level being played goes on.
+TEST_F(CopiedAssetsTest, AHostileNextLevelIsRefusedDuringPlay) {
+    const std::string file = Write("scenes/Bad.scene.json", R"({"objects": [{"name": "A", "layer": 1e999}]})");
+    Write("build.json", R"({"scenes": ["scenes/Start", "scenes/Bad"]})");
+    ASSERT_TRUE(scenes.LoadBuildList());
+    ASSERT_TRUE(scenes.LoadSceneNow("scenes/Start"));
+    const uint64_t handle = scenes.GetActiveScene().GetHandle();
+    const std::string expected = file + ": at objects[0].layer: expected a number within the range of a double, not 1e999";
+    constexpr double frame = 1.0 / 60;
+
+    LogCapture log;
+    ASSERT_TRUE(scenes.LoadScene("scenes/Bad"));
+    world.Frame(frame);
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, expected)) << ::testing::PrintToString(log.Messages());
+    EXPECT_EQ(scenes.GetActiveScene().GetHandle(), handle);
+
+    log.Clear();
+    auto load = scenes.LoadSceneAsync(1);
+    for (int i = 0; i < 4 && !load->IsDone(); ++i) world.Frame(frame);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_TRUE(load->Failed());
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, expected)) << ::testing::PrintToString(log.Messages());
+    EXPECT_EQ(scenes.GetActiveScene().GetHandle(), handle);
 }
 
 }  // namespace
