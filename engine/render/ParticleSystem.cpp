@@ -164,7 +164,10 @@ void ParticleSystem::SampleShape(Vector3& position, Vector3& direction) {
         case ParticleShape::Sphere: {
             Vector3 p;
             do {
-                p = Vector3(NextFloat() * 2 - 1, NextFloat() * 2 - 1, NextFloat() * 2 - 1);
+                // Drawn z, y, x in sequence: the order of arguments in one call is unspecified, and
+                // compilers differ, so the same seed must not depend on it.
+                const float z = NextFloat() * 2 - 1, y = NextFloat() * 2 - 1, x = NextFloat() * 2 - 1;
+                p = Vector3(x, y, z);
             } while (p.SqrMagnitude() > 1.0f);
             position = p * m_Shape.m_Radius;
             direction = p.SqrMagnitude() > 1e-8f ? p.Normalized() : Vector3::Up();
@@ -172,7 +175,8 @@ void ParticleSystem::SampleShape(Vector3& position, Vector3& direction) {
         }
         case ParticleShape::Box: {
             const Vector3& s = m_Shape.m_BoxSize;
-            position = Vector3((NextFloat() - 0.5f) * s.x, (NextFloat() - 0.5f) * s.y, (NextFloat() - 0.5f) * s.z);
+            const float z = NextFloat() - 0.5f, y = NextFloat() - 0.5f, x = NextFloat() - 0.5f;
+            position = Vector3(x * s.x, y * s.y, z * s.z);
             direction = Vector3::Forward();
             return;
         }
