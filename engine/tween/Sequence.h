@@ -72,7 +72,7 @@ private:
 
     std::vector<Item> m_Items;
     float m_LastInsertTime = 0;
-    int64_t m_Pass = -1;  // the loop pass the nested tweens currently show (-1: none yet)
+    int64_t m_Pass = -1;  // the loop pass the nested tweens currently show (-1: none, before the first)
 };
 
 }  // namespace Engine
