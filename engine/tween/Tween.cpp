@@ -1,43 +1,14 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/log/Log.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenKinds.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Engine {
-
-namespace {
-
-// a wrapped into [-180, 180].
-float WrapDegrees(float a) {
-    a = std::fmod(a, 360.0f);
-    if (a > 180.0f) a -= 360.0f;
-    if (a < -180.0f) a += 360.0f;
-    return a;
-}
-
-int ComponentCount(TweenValueKind kind) {
-    switch (kind) {
-        case TweenValueKind::Float: return 1;
-        case TweenValueKind::Vector2: return 2;
-        case TweenValueKind::Vector3:
-        case TweenValueKind::Offsets:
-        case TweenValueKind::Path: return 3;
-        case TweenValueKind::Vector4:
-        case TweenValueKind::Quaternion: return 4;
-        default: return 0;
-    }
-}
-
-float* Components(TweenValue& v) { return &v.x; }
-const float* Components(const TweenValue& v) { return &v.x; }
-
-Vector3 ToVector3(const TweenValue& v) { return {v.x, v.y, v.z}; }
-TweenValue FromVector3(const Vector3& p) { return {p.x, p.y, p.z, 0, 0}; }
-
-}  // namespace
 
 Tween::~Tween() = default;
 
@@ -337,69 +308,8 @@ void Tween::ForceInit() {
     Initialize();
 }
 
-// ---- start values ----------------------------------------------------------------------------------------
-
-void Tween::Initialize() {
-    if (m_Initialized) return;
-    m_Initialized = true;
-    if (m_IsSequence) return;
-    switch (m_ValueKind) {
-        case TweenValueKind::None: break;
-        case TweenValueKind::Offsets:
-            if (m_Getter) m_Start = m_Getter();
-            break;
-        case TweenValueKind::Path: {
-            if (!m_FromSet && m_Getter) m_Start = m_Getter();
-            const Vector3 start = ToVector3(m_Start);
-            if (m_PathPoints.empty()) m_PathPoints.push_back(start);
-            m_PathPoints[0] = start;
-            if (m_Relative)
-                for (size_t i = 1; i < m_PathPoints.size(); ++i) m_PathPoints[i] = m_PathPoints[i] + start;
-            m_Path.Set(m_PathPoints, m_PathType, m_PathClosed, m_PathResolution);
-            if (m_SpeedBased) m_Duration = m_Duration > 0.0f ? m_Path.Length() / m_Duration : 0.0f;
-            break;
-        }
-        case TweenValueKind::Quaternion: {
-            if (!m_FromSet && m_Getter) m_Start = m_Getter();
-            const Quaternion start = TweenTraits<Quaternion>::Unpack(m_Start);
-            Quaternion end = TweenTraits<Quaternion>::Unpack(m_End);
-            if (m_Relative) end = start * end;
-            m_End = TweenTraits<Quaternion>::Pack(end);
-            if (m_SpeedBased) {
-                const float angle = Quaternion::Angle(start, end);
-                m_Duration = m_Duration > 0.0f ? angle / m_Duration : 0.0f;
-            }
-            break;
-        }
-        default: {
-            if (!m_FromSet && m_Getter) m_Start = m_Getter();
-            const int n = ComponentCount(m_ValueKind);
-            if (m_Relative) {
-                for (int c = 0; c < n; ++c) Components(m_End)[c] += Components(m_Start)[c];
-                m_End.i += m_Start.i;
-            }
-            m_Change = TweenValue{};
-            for (int c = 0; c < n; ++c) Components(m_Change)[c] = Components(m_End)[c] - Components(m_Start)[c];
-            m_Change.i = m_End.i - m_Start.i;
-            if (m_ShortestEuler && !m_Relative)
-                for (int c = 0; c < 3; ++c) Components(m_Change)[c] = WrapDegrees(Components(m_Change)[c]);
-            if (m_SpeedBased) {
-                float magnitude = 0;
-                if (m_ValueKind == TweenValueKind::Int) {
-                    magnitude = std::fabs(static_cast<float>(m_Change.i));
-                } else {
-                    for (int c = 0; c < n; ++c) magnitude += Components(m_Change)[c] * Components(m_Change)[c];
-                    magnitude = std::sqrt(magnitude);
-                }
-                m_Duration = m_Duration > 0.0f ? magnitude / m_Duration : 0.0f;
-            }
-            break;
-        }
-    }
-    m_Current = m_Start;
-}
-
 // ---- applying the position ------------------------------------------------------------------------------
+// Initialize and ApplyValue live in TweenKinds.cpp, beside the value kinds they hand the work to.
 
 float Tween::EasedFraction(float time, float duration) const {
     if (m_Ease != Ease::Custom) return EaseEvaluate(m_Ease, time, duration, m_EaseOvershoot, m_EasePeriod);
@@ -413,104 +323,6 @@ float Tween::EasedFraction(float time, float duration) const {
         return m_EaseFunction(progress);
     }
     return EaseEvaluate(m_Ease, time, duration, m_EaseOvershoot, m_EasePeriod);
-}
-
-void Tween::ApplyValue() {
-    if (m_ValueKind == TweenValueKind::None) return;
-    if (m_HasLink && !m_Link()) return;  // its object is gone: never call into it
-
-    int loop;
-    float local;
-    ComputeLoop(m_Position, loop, local);
-    const float d = m_Duration;
-    if (m_LoopType == LoopType::Yoyo && (loop & 1)) local = d - local;
-    float e;
-    if (d > 0.0f) {
-        e = EasedFraction(local, d);
-    } else {
-        e = (m_Complete || IsEndless()) ? EasedFraction(1.0f, 1.0f) : EasedFraction(0.0f, 1.0f);
-    }
-    const float increments = m_LoopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
-
-    TweenValue v = m_Start;
-    switch (m_ValueKind) {
-        case TweenValueKind::Int: {
-            const int64_t base = m_Start.i + m_Change.i * static_cast<int64_t>(increments);
-            v.i = base + static_cast<int64_t>(std::llround(static_cast<double>(m_Change.i) * e));
-            v.x = static_cast<float>(v.i);
-            break;
-        }
-        case TweenValueKind::Quaternion: {
-            const Quaternion q = Quaternion::SlerpUnclamped(TweenTraits<Quaternion>::Unpack(m_Start),
-                                                            TweenTraits<Quaternion>::Unpack(m_End), e);
-            v = TweenTraits<Quaternion>::Pack(q);
-            break;
-        }
-        case TweenValueKind::Offsets: {
-            const float progress = d > 0.0f ? std::clamp(local / d, 0.0f, 1.0f) : 1.0f;
-            if (progress >= 1.0f || m_Offsets.empty()) break;  // exactly the start value
-            size_t j = 0;
-            while (j + 1 < m_OffsetTimes.size() && progress > m_OffsetTimes[j]) ++j;
-            const float segmentStart = j > 0 ? m_OffsetTimes[j - 1] : 0.0f;
-            const float segmentLength = m_OffsetTimes[j] - segmentStart;
-            const float s = segmentLength > 0.0f ? (progress - segmentStart) / segmentLength : 1.0f;
-            const float es = EasedFraction(s, 1.0f);
-            const TweenValue a = j > 0 ? m_Offsets[j - 1] : TweenValue{};
-            const TweenValue& b = m_Offsets[j];
-            v.x = m_Start.x + (a.x + (b.x - a.x) * es);
-            v.y = m_Start.y + (a.y + (b.y - a.y) * es);
-            v.z = m_Start.z + (a.z + (b.z - a.z) * es);
-            break;
-        }
-        case TweenValueKind::Path: {
-            Vector3 p = m_Path.GetPoint(e);
-            if (increments > 0.0f && m_Path.PointCount() > 1)
-                p = p + (m_PathPoints.back() - m_PathPoints.front()) * increments;
-            v = FromVector3(p);
-            break;
-        }
-        default: {
-            const int n = ComponentCount(m_ValueKind);
-            for (int c = 0; c < n; ++c) {
-                const float change = Components(m_Change)[c];
-                Components(v)[c] = Components(m_Start)[c] + change * increments + change * e;
-            }
-            break;
-        }
-    }
-    if (m_Snapping && m_ValueKind != TweenValueKind::Int && m_ValueKind != TweenValueKind::Quaternion) {
-        v.x = std::round(v.x);
-        v.y = std::round(v.y);
-        v.z = std::round(v.z);
-        v.w = std::round(v.w);
-    }
-    m_Current = v;
-    if (m_Setter) m_Setter(v);
-    if (m_Killed) return;
-
-    if (m_ValueKind == TweenValueKind::Path && (m_CallbackMask & kWaypoint)) {
-        int index = m_Path.PointIndexAt(e);
-        int previous = m_LastWaypoint;
-        // A new forward pass of a restarting loop begins at point 0 again.
-        if (loop != m_LastWaypointLoop && m_LoopType != LoopType::Yoyo && loop > m_LastWaypointLoop) previous = -1;
-        m_LastWaypoint = index;
-        m_LastWaypointLoop = loop;
-        const uint32_t serial = m_MoveSerial;
-        if (index > previous) {
-            for (int i = previous + 1; i <= index; ++i) {
-                FireWaypoint(i);
-                if (m_Killed || serial != m_MoveSerial) return;
-            }
-        } else if (index < previous) {
-            for (int i = previous - 1; i >= index; --i) {
-                FireWaypoint(i);
-                if (m_Killed || serial != m_MoveSerial) return;
-            }
-        }
-    } else if (m_ValueKind == TweenValueKind::Path) {
-        m_LastWaypoint = m_Path.PointIndexAt(e);
-        m_LastWaypointLoop = loop;
-    }
 }
 
 void Tween::MoveTo(double target, Drive drive, bool reachEnd) {
@@ -820,10 +632,7 @@ void Tween::KillInternal() {
     m_Killed = true;
     m_Playing = false;
     m_Manager->OnKilled(*this);
-    if (m_IsSequence) {
-        for (Sequence::Item& item : static_cast<Sequence*>(this)->m_Items)
-            if (item.tween) item.tween->KillInternal();
-    }
+    if (m_IsSequence) static_cast<Sequence*>(this)->KillNested();
     Fire(kKill, m_OnKill);
 }
 
@@ -889,215 +698,7 @@ void Tween::ResetForReuse() {
     m_OnStepComplete.Reset();
     m_OnKill.Reset();
     m_OnWaypointChange.Reset();
-    if (m_IsSequence) {
-        auto* s = static_cast<Sequence*>(this);
-        s->m_Items.clear();
-        s->m_LastInsertTime = 0;
-        s->m_Pass = -1;
-    }
-}
-
-// ---- Sequence -------------------------------------------------------------------------------------------
-
-bool Sequence::CanBuild(const char* operation) const {
-    if (m_Killed) return false;
-    if (m_Initialized || m_StartFired || m_Parent) {
-        Log::WarningFormat("Sequence::{}: a sequence cannot change once it has started or is nested", operation);
-        return false;
-    }
-    return true;
-}
-
-Tween* Sequence::Adopt(TweenHandle handle, const char* operation) {
-    Tween* t = m_Manager->Resolve(handle);
-    if (!t) {
-        Log::WarningFormat("Sequence::{}: the tween is not active", operation);
-        return nullptr;
-    }
-    if (t == this || t->m_Parent) {
-        Log::WarningFormat("Sequence::{}: the tween is already inside a sequence", operation);
-        return nullptr;
-    }
-    if (t->m_Initialized || t->m_StartFired || t->m_Position > 0.0) {
-        Log::WarningFormat("Sequence::{}: the tween has already started", operation);
-        return nullptr;
-    }
-    if (t->IsEndless()) t->m_Loops = 1;
-    t->m_SpeedBased = false;
-    t->m_Parent = this;
-    t->m_Playing = false;
-    m_Manager->Unlist(*t);
-    return t;
-}
-
-void Sequence::AddItem(float time, Tween* tween, TweenCallback callback) {
-    Item item;
-    item.time = time;
-    item.tween = tween;
-    item.span = tween ? static_cast<float>(tween->m_Delay + tween->FullDuration()) : 0.0f;
-    item.callback = std::move(callback);
-    auto at = std::upper_bound(m_Items.begin(), m_Items.end(), time,
-                               [](float t, const Item& i) { return t < i.time; });
-    const float end = time + item.span;
-    m_Items.insert(at, std::move(item));
-    if (end > m_Duration) m_Duration = end;
-}
-
-Sequence& Sequence::Append(TweenHandle tween) {
-    if (!CanBuild("Append")) return *this;
-    if (Tween* t = Adopt(tween, "Append")) {
-        m_LastInsertTime = m_Duration;
-        AddItem(m_Duration, t, nullptr);
-    }
-    return *this;
-}
-
-Sequence& Sequence::Join(TweenHandle tween) {
-    if (!CanBuild("Join")) return *this;
-    if (Tween* t = Adopt(tween, "Join")) AddItem(m_LastInsertTime, t, nullptr);
-    return *this;
-}
-
-Sequence& Sequence::Insert(float time, TweenHandle tween) {
-    if (!CanBuild("Insert")) return *this;
-    if (Tween* t = Adopt(tween, "Insert")) {
-        time = std::max(0.0f, time);
-        m_LastInsertTime = time;
-        AddItem(time, t, nullptr);
-    }
-    return *this;
-}
-
-Sequence& Sequence::AppendInterval(float seconds) {
-    if (!CanBuild("AppendInterval")) return *this;
-    if (seconds > 0.0f) m_Duration += seconds;
-    return *this;
-}
-
-Sequence& Sequence::AppendCallback(TweenCallback callback) {
-    if (!CanBuild("AppendCallback")) return *this;
-    if (callback) AddItem(m_Duration, nullptr, std::move(callback));
-    return *this;
-}
-
-Sequence& Sequence::InsertCallback(float time, TweenCallback callback) {
-    if (!CanBuild("InsertCallback")) return *this;
-    if (callback) AddItem(std::max(0.0f, time), nullptr, std::move(callback));
-    return *this;
-}
-
-float Sequence::LocalTime(float raw) const {
-    if (!(m_Duration > 0.0f) || (m_Ease == Ease::Linear && !m_UseCurve && !m_EaseFunction)) return raw;
-    return EasedFraction(raw, m_Duration) * m_Duration;
-}
-
-void Sequence::ResetNested(bool toEnd) {
-    if (toEnd) {
-        for (Item& item : m_Items)
-            if (item.tween) item.tween->MoveFromParent(item.span, Drive::Silent, true);
-    } else {
-        for (size_t i = m_Items.size(); i-- > 0;) {
-            Item& item = m_Items[i];
-            if (item.tween && item.tween->m_Initialized) item.tween->MoveFromParent(0.0, Drive::Silent, false);
-        }
-    }
-}
-
-void Sequence::ApplyPass(float from, float to, bool includeFrom, bool forward, Drive drive) {
-    const bool callbacks = drive == Drive::Update || drive == Drive::JumpWithCallbacks;
-    const uint32_t serial = m_MoveSerial;
-    if (forward) {
-        for (size_t i = 0; i < m_Items.size(); ++i) {
-            Item& item = m_Items[i];
-            if (item.time > to) break;
-            if (!item.tween) {
-                if (callbacks && (item.time > from || (includeFrom && item.time == from))) {
-                    item.callback();
-                    if (m_Killed || serial != m_MoveSerial) return;
-                }
-                continue;
-            }
-            if (item.time + item.span < from) continue;  // finished before this stretch
-            item.tween->MoveFromParent(static_cast<double>(to) - item.time, drive, true);
-            if (m_Killed || serial != m_MoveSerial) return;
-        }
-    } else {
-        for (size_t i = m_Items.size(); i-- > 0;) {
-            Item& item = m_Items[i];
-            if (item.time > from) continue;  // not reached in this stretch
-            if (!item.tween) {
-                if (callbacks && item.time >= to && (item.time < from || (includeFrom && item.time == from))) {
-                    item.callback();
-                    if (m_Killed || serial != m_MoveSerial) return;
-                }
-                continue;
-            }
-            if (item.time + item.span < to) continue;  // stays at its end
-            if (!item.tween->m_Initialized) continue;  // never reached: nothing to undo
-            item.tween->MoveFromParent(std::max(0.0, static_cast<double>(to) - item.time), drive, false);
-            if (m_Killed || serial != m_MoveSerial) return;
-        }
-    }
-}
-
-void Sequence::ApplyTimeline(double from, double to, Drive drive) {
-    const double d = m_Duration;
-    const bool forward = to >= from;
-    const uint32_t serial = m_MoveSerial;
-    bool fresh = m_SequenceFresh;
-
-    if (!(d > 0.0)) {
-        // Everything sits at time 0: each loop passes over it once on the way to the end.
-        if (forward && (m_Complete || IsEndless())) {
-            const int passes = IsEndless() ? 1 : m_Loops;
-            for (int p = 0; p < passes; ++p) {
-                if (p > 0) ResetNested(false);
-                ApplyPass(0.0f, 0.0f, true, true, drive);
-                if (m_Killed || serial != m_MoveSerial) return;
-            }
-        } else if (!forward || !m_Complete) {
-            ApplyPass(0.0f, 0.0f, false, false, drive);
-        }
-        m_Pass = 0;
-        m_SequenceFresh = false;
-        return;
-    }
-
-    const int64_t lastPass = IsEndless() ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(m_Loops) - 1;
-    double e = from;
-    for (;;) {
-        // The loop pass that e lies in, seen in the direction of travel.
-        int64_t k = forward ? static_cast<int64_t>(std::floor(e / d)) : static_cast<int64_t>(std::ceil(e / d)) - 1;
-        k = std::clamp<int64_t>(k, 0, lastPass);
-        if (m_Pass >= 0 && k != m_Pass) {
-            // Entering another pass: a restarting loop puts its nested tweens back first; a
-            // yoyo turns round where it is.
-            if (m_LoopType != LoopType::Yoyo) {
-                ResetNested(!forward);
-                if (m_Killed || serial != m_MoveSerial) return;
-                fresh = true;
-            } else {
-                fresh = false;
-            }
-        }
-        m_Pass = k;
-        const double passStart = static_cast<double>(k) * d;
-        const double passEnd = passStart + d;
-        const double segmentEnd = forward ? std::min(to, passEnd) : std::max(to, passStart);
-        const bool reversed = m_LoopType == LoopType::Yoyo && (k & 1);
-        float a = static_cast<float>(std::clamp(e - passStart, 0.0, d));
-        float b = static_cast<float>(std::clamp(segmentEnd - passStart, 0.0, d));
-        if (reversed) {
-            a = static_cast<float>(d) - a;
-            b = static_cast<float>(d) - b;
-        }
-        ApplyPass(LocalTime(a), LocalTime(b), fresh, forward != reversed, drive);
-        if (m_Killed || serial != m_MoveSerial) return;
-        fresh = false;
-        e = segmentEnd;
-        if (e == to) break;
-    }
-    m_SequenceFresh = false;
+    if (m_IsSequence) static_cast<Sequence*>(this)->ClearForReuse();
 }
 
 }  // namespace Engine

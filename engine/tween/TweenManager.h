@@ -27,6 +27,7 @@
 // - No heap allocation in Update, ever. Creating a recyclable tween from a warm pool allocates
 //   nothing either; a tween that is not recyclable is allocated and deleted each time.
 // - Main thread only.
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTypes.h"
 

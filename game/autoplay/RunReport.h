@@ -7,7 +7,7 @@
 // - springs: the spine's spring count at the end (or when the controller went away);
 // - hits and passes: the bars' OnDamage and OnCrossLimbo; fevers: how often fever mode began.
 // A second line gives where the character was last seen, for comparing runs.
-// Reaching the end stops the character there (standing), as the level has nothing after it yet.
+// Reaching the end stops the character there (standing): the track ends with the level.
 #include "engine/core/World.h"
 #include "game/autoplay/TrackReading.h"
 

@@ -43,8 +43,8 @@ void PlayerController::OnStart() {
     if (m_JointsRearrangement)
         for (int i = 0; i < m_InitSpringCount; ++i) m_JointsRearrangement->AddSpring();
     VibrationController::Initialization();
-    // The level-start report goes to the publisher's reporting component when one exists; the game
-    // has none yet, so it is skipped as the rules allow.
+    // No level-start report is sent from here: reporting is a publisher component's job, and the
+    // controller stays free of it.
     if (m_SpringCountResource) m_SpringCountResource->SetValue(0);
 }
 
@@ -171,7 +171,7 @@ void PlayerController::GameOver() {
     if (FeverMode* fever = FeverModeRef.Get()) fever->StopFeverMode();
     VibrationController::PlayerGameOver();
     if (auto* gameOver = m_OnGameOver.Get()) gameOver->FireEvent();
-    // The failure report goes to the publisher's reporting component when one exists (none yet).
+    // Reporting the failure is likewise left to a publisher component.
     Engine::Object::Destroy(this);
 }
 
