@@ -95,6 +95,7 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
+    friend class RoutineScheduler;
     friend struct ComponentHooks;
     void DropHook(uint32_t bit);
 
@@ -103,9 +104,10 @@ private:
     bool m_Created = false;   // OnCreate has run
     bool m_Started = false;   // OnStart has run
     bool m_Live = false;      // OnEnable has run without a matching OnDisable
-    bool m_PendingStart = false;
+    int32_t m_PendingSlot = -1;  // its entry in the world's list of pending starts
     uint32_t m_Hooks = HookAll;       // hooks that may be overridden
     int32_t m_HookSlot[3] = {-1, -1, -1};
+    uint32_t m_FirstRoutine = 0;  // the newest routine it owns (RoutineScheduler's list)
 };
 
 // The world and the physics layer call hooks through this; game code does not.

@@ -9,6 +9,7 @@
 //   alive and its Refs resolve. IsDestroying() tells that it is marked.
 // - A Ref is a small value {slot, generation}: slot 0 means none; a slot is reused with a new
 //   generation, so a stale Ref fails cleanly and never reaches a newer object.
+#include "engine/log/Assert.h"
 #include "engine/log/Log.h"
 
 #include <cstdint>
@@ -60,6 +61,7 @@ protected:
 
 private:
     friend class ObjectTable;
+    friend class World;  // marks a destroyed subtree (SetDestroying) without asking each object
     std::string m_Name;
     int64_t m_InstanceId;
     uint32_t m_Slot = 0;
@@ -101,8 +103,10 @@ public:
         if (m_Slot == 0) return nullptr;
         return static_cast<T*>(ObjectTable::Resolve(m_Slot, m_Generation));
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through a Ref that names nothing (never set, or its object gone) is a caller's
+    // error: check the Ref first where the object may be gone.
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsEmpty() const { return Get() == nullptr; }
     void Reset() { m_Slot = m_Generation = 0; }
@@ -118,6 +122,13 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
+    T* Live() const {
+        T* object = Get();
+        SARVO_ASSERT(object, "a Ref that names no live object (slot {}, generation {}) was dereferenced", m_Slot,
+                     m_Generation);
+        return object;
+    }
+
     uint32_t m_Slot = 0;
     uint32_t m_Generation = 0;
 };

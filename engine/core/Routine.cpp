@@ -104,12 +104,18 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     uint32_t generation = r.generation;
     r = RoutineRecord{};
     r.generation = generation;
+    r.index = index;
     r.inUse = true;
     r.owner = owner;
     r.scheduler = this;
     r.top = std::exchange(routine.m_Handle, {});
     r.current = r.top;
     r.top.promise().record = &r;
+    if (owner) {
+        r.nextOfOwner = owner->m_FirstRoutine;
+        if (r.nextOfOwner) m_Records[r.nextOfOwner - 1].previousOfOwner = index;
+        owner->m_FirstRoutine = index;
+    }
     ++m_Running;
     RoutineHandle handle{index, generation};
     Resume(r);
@@ -144,19 +150,29 @@ void RoutineScheduler::Release(RoutineRecord& r) {
     r.inUse = false;
     r.top = {};
     r.current = {};
-    r.owner = nullptr;
+    Disown(r);
     if (++r.generation == 0) r.generation = 1;
     --m_Running;
-    m_Free.push_back(static_cast<uint32_t>(&r - &m_Records[0]) + 1);
+    m_Free.push_back(r.index);
     // Destroying the frame runs the destructors of its locals (which may stop other routines).
     if (top) top.destroy();
+}
+
+void RoutineScheduler::Disown(RoutineRecord& r) {
+    if (!r.owner) return;
+    if (r.previousOfOwner) m_Records[r.previousOfOwner - 1].nextOfOwner = r.nextOfOwner;
+    else r.owner->m_FirstRoutine = r.nextOfOwner;
+    if (r.nextOfOwner) m_Records[r.nextOfOwner - 1].previousOfOwner = r.previousOfOwner;
+    r.previousOfOwner = r.nextOfOwner = 0;
+    r.owner = nullptr;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     RoutineRecord* r = Find(handle);
     if (!r) return;
     if (r == m_Executing || r->stopRequested) {
-        r->stopRequested = true;  // released when it suspends
+        r->stopRequested = true;  // released when it suspends; its owner may be gone by then
+        Disown(*r);
         return;
     }
     r->stopRequested = true;
@@ -165,10 +181,10 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
     if (m_Running == 0 || !owner) return;
-    for (size_t i = 0; i < m_Records.size(); ++i) {
-        RoutineRecord& r = m_Records[i];
-        if (!r.inUse || r.owner != owner) continue;
-        Stop(RoutineHandle{static_cast<uint32_t>(i + 1), r.generation});
+    // Each Stop takes the record off the owner's list.
+    while (const uint32_t first = owner->m_FirstRoutine) {
+        Stop(RoutineHandle{first, m_Records[first - 1].generation});
+        if (owner->m_FirstRoutine == first) break;  // never: a stopped record is always taken off
     }
 }
 

@@ -94,7 +94,8 @@ enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, NextStep,
 struct RoutineRecord {
     std::coroutine_handle<Routine::promise_type> top;
     std::coroutine_handle<> current;  // innermost running part
-    Component* owner = nullptr;       // stopped with its owner, so a plain pointer is safe
+    Component* owner = nullptr;       // stopped with its owner, so a plain pointer is safe; null
+                                      // once a stop is asked
     RoutineScheduler* scheduler = nullptr;
     WaitKind wait = WaitKind::None;
     double until = 0;
@@ -105,6 +106,11 @@ struct RoutineRecord {
     uint64_t frameSerial = 0;  // the frame and step in which the wait began: never resumed in them
     uint64_t stepSerial = 0;
     uint32_t generation = 1;
+    uint32_t index = 0;  // its handle index (the deque is not contiguous: no pointer arithmetic)
+    // The owner's other routines (handle indices, 0 for none): each owner lists its own, so
+    // stopping an owner's routines costs what it owns, not every routine running.
+    uint32_t previousOfOwner = 0;
+    uint32_t nextOfOwner = 0;
     bool inUse = false;
     bool stopRequested = false;
 };
@@ -207,6 +213,8 @@ private:
     void Resume(RoutineRecord& record);
     void Finish(RoutineRecord& record);
     void Release(RoutineRecord& record);
+    // Takes the record off its owner's list and forgets the owner.
+    void Disown(RoutineRecord& record);
     bool Due(const RoutineRecord& record, bool stepPhase) const;
 
     std::deque<RoutineRecord> m_Records;  // index + 1 is the handle index; deque keeps addresses

@@ -79,13 +79,17 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
     for (auto& child : m_Children) child->SetSceneRecursive(scene);
 }
 
+std::vector<std::unique_ptr<SceneObject>>* SceneObject::OwnerList() {
+    return m_Parent ? &m_Parent->m_Children : m_Scene ? &m_Scene->m_Roots : nullptr;
+}
+
 std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
-    auto& siblings = m_Parent ? m_Parent->m_Children : m_Scene ? m_Scene->m_Roots : m_Children;
-    if (!m_Parent && !m_Scene) return nullptr;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
-    if (it == siblings.end()) return nullptr;
+    auto* siblings = OwnerList();
+    if (!siblings) return nullptr;
+    auto it = std::find_if(siblings->begin(), siblings->end(), [this](const auto& p) { return p.get() == this; });
+    if (it == siblings->end()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
-    siblings.erase(it);
+    siblings->erase(it);
     m_Parent = nullptr;
     return owned;
 }

@@ -112,6 +112,8 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> DetachFromOwner();
+    // The list that owns this object: its parent's children or its scene's roots (null for none).
+    std::vector<std::unique_ptr<SceneObject>>* OwnerList();
     void OnDestroyRequested() override;
 
     std::string m_Tag = "Untagged";
@@ -123,6 +125,7 @@ private:
     std::vector<std::unique_ptr<Component>> m_Components;
     std::vector<Component*> m_ComponentView;
     std::vector<std::unique_ptr<SceneObject>> m_Children;
+    int64_t m_RemovalSlot = -1;  // while the world removes a batch of destroyed objects
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/log/Assert.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -63,8 +64,8 @@ void World::RefreshLiveness(Component& c) {
     if (live && !c.m_Live) {
         c.m_Live = true;
         AddHooks(c);
-        if (!c.m_Started && !c.m_PendingStart) {
-            c.m_PendingStart = true;
+        if (!c.m_Started && c.m_PendingSlot < 0) {
+            c.m_PendingSlot = static_cast<int32_t>(m_PendingStart.size());
             m_PendingStart.push_back(&c);
         }
         c.OnEnable();
@@ -158,7 +159,7 @@ void World::RunPendingStarts() {
     for (size_t i = 0; i < m_PendingStart.size(); ++i) {
         Component* c = m_PendingStart[i];
         if (!c) continue;
-        c->m_PendingStart = false;
+        c->m_PendingSlot = -1;
         if (!c->m_Live || c->m_Started) continue;
         c->m_Started = true;
         try {
@@ -238,78 +239,122 @@ void World::RemoveSystem(IWorldSystem& system) {
 
 void World::RequestDestroy(Object& object) { m_DestroyQueue.emplace_back(&object); }
 
+// Scene objects whose destroy hooks have run, taken out of their owners' lists together: each list
+// is compacted once however many of its entries go, so destroying many objects costs time in
+// proportion to their number. The lists keep the order of what remains. Until Remove() the objects
+// stay in the hierarchy, marked as being destroyed, and their Refs resolve.
+class World::RemovalBatch {
+public:
+    void Add(SceneObject& object) { m_Objects.emplace_back(&object); }
+
+    // Returns how many objects it removed. No hook runs in here, so nothing changes the lists
+    // while they are compacted; the objects are deleted only after every list is compacted (a
+    // parent and its child may both be listed), in the order they were added.
+    size_t Remove() {
+        std::vector<std::unique_ptr<SceneObject>> removed(m_Objects.size());
+        std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
+        for (size_t i = 0; i < m_Objects.size(); ++i) {
+            SceneObject* o = m_Objects[i].Get();
+            if (!o || o->m_RemovalSlot >= 0) continue;
+            auto* list = o->OwnerList();
+            if (!list) continue;  // owned by nothing here (a template prototype)
+            o->m_RemovalSlot = static_cast<int64_t>(i);
+            lists.push_back(list);
+        }
+        std::sort(lists.begin(), lists.end());
+        lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+        for (auto* list : lists) {
+            std::erase_if(*list, [&](std::unique_ptr<SceneObject>& p) {
+                if (p->m_RemovalSlot < 0) return false;
+                SceneObject& o = *p;
+                removed[static_cast<size_t>(o.m_RemovalSlot)] = std::move(p);
+                o.m_RemovalSlot = -1;
+                o.m_Parent = nullptr;
+                return true;
+            });
+        }
+        for (const Ref<SceneObject>& ref : m_Objects)
+            if (SceneObject* o = ref.Get()) o->m_RemovalSlot = -1;  // listed but not found in its list
+        m_Objects.clear();
+        size_t count = 0;
+        for (auto& o : removed) {
+            if (o) ++count;
+            o.reset();
+        }
+        return count;
+    }
+
+private:
+    std::vector<Ref<SceneObject>> m_Objects;
+};
+
 void World::FlushDestroyed() {
     // Destroy hooks may ask for more destruction; those go in the same flush.
-    for (int round = 0; round < 64 && !m_DestroyQueue.empty(); ++round) {
+    for (int round = 0; round < kMaxDestroyRounds && !m_DestroyQueue.empty(); ++round) {
         std::vector<Ref<Object>> queue;
         queue.swap(m_DestroyQueue);
+        RemovalBatch batch;
         for (const Ref<Object>& ref : queue) {
             Object* object = ref.Get();
             if (!object) continue;
-            if (auto* o = dynamic_cast<SceneObject*>(object)) DestroyNow(*o);
+            if (auto* o = dynamic_cast<SceneObject*>(object)) ShutDown(*o, batch);
             else if (auto* c = dynamic_cast<Component*>(object)) DestroyNow(*c);
             else if (auto* a = dynamic_cast<DataAsset*>(object)) m_Assets.Unload(*a);
         }
+        batch.Remove();
     }
+    SARVO_ASSERT(m_DestroyQueue.empty(),
+                 "destroy hooks were still asking for more destruction after {} rounds ({} objects waiting, the "
+                 "first {})",
+                 kMaxDestroyRounds, m_DestroyQueue.size(),
+                 m_DestroyQueue.front() ? m_DestroyQueue.front()->ToString() : std::string("gone"));
 }
 
 namespace {
-void MarkSubtree(SceneObject& o, std::vector<Component*>& components) {
-    for (Component* c : o.GetComponents()) components.push_back(c);
-    for (const auto& child : o.Children()) MarkSubtree(*child, components);
+void CollectSubtree(SceneObject& o, std::vector<Ref<Component>>& components) {
+    for (Component* c : o.GetComponents()) components.emplace_back(c);
+    for (const auto& child : o.Children()) CollectSubtree(*child, components);
 }
 }  // namespace
 
-void World::DestroyNow(SceneObject& object) {
-    Ref<SceneObject> keep(&object);
-    std::vector<Component*> components;
-    MarkSubtree(object, components);
-    // Everything in the subtree counts as being destroyed from here on.
-    std::vector<Ref<Component>> refs(components.begin(), components.end());
-    struct Marker : Object {
-        static void Mark(Object& o) { static_cast<Marker&>(o).SetDestroying(); }
-    };
-    Marker::Mark(object);
-    for (auto& r : refs)
-        if (r) Marker::Mark(*r);
-    RefreshLiveness(object);  // OnDisable for what was live; routines stop
-    for (auto& r : refs) {
-        Component* c = r.Get();
-        if (!c) continue;
-        m_Routines.StopOwnedBy(c);
-        if (c->m_PendingStart) std::replace(m_PendingStart.begin(), m_PendingStart.end(), c, static_cast<Component*>(nullptr));
-        if (c->m_Created) {
-            c->m_Created = false;
-            try {
-                c->OnDestroy();
-            } catch (const std::exception& e) {
-                Log::Exception(e, c);
-            }
+void World::StopForDestruction(Component& c) {
+    m_Routines.StopOwnedBy(&c);
+    if (c.m_PendingSlot >= 0) {
+        m_PendingStart[static_cast<size_t>(c.m_PendingSlot)] = nullptr;
+        c.m_PendingSlot = -1;
+    }
+    if (c.m_Created) {
+        c.m_Created = false;
+        try {
+            c.OnDestroy();
+        } catch (const std::exception& e) {
+            Log::Exception(e, &c);
         }
     }
-    SceneObject* alive = keep.Get();
-    if (!alive) return;
-    for (auto& r : refs)
+}
+
+void World::ShutDown(SceneObject& object, RemovalBatch& batch) {
+    Ref<SceneObject> keep(&object);
+    std::vector<Ref<Component>> components;
+    CollectSubtree(object, components);
+    // Everything in the subtree counts as being destroyed from here on.
+    object.SetDestroying();
+    for (auto& r : components)
+        if (r) r->SetDestroying();
+    RefreshLiveness(object);  // OnDisable for what was live; routines stop
+    for (auto& r : components)
+        if (Component* c = r.Get()) StopForDestruction(*c);
+    if (!keep) return;
+    for (auto& r : components)
         if (Component* c = r.Get()) RemoveHooks(*c);
-    std::unique_ptr<SceneObject> owned = alive->DetachFromOwner();
-    owned.reset();
+    batch.Add(object);
 }
 
 void World::DestroyNow(Component& component) {
     if (dynamic_cast<Transform*>(&component)) return;
     Ref<Component> keep(&component);
     RefreshLiveness(component);
-    m_Routines.StopOwnedBy(&component);
-    if (component.m_PendingStart)
-        std::replace(m_PendingStart.begin(), m_PendingStart.end(), &component, static_cast<Component*>(nullptr));
-    if (component.m_Created) {
-        component.m_Created = false;
-        try {
-            component.OnDestroy();
-        } catch (const std::exception& e) {
-            Log::Exception(e, &component);
-        }
-    }
+    StopForDestruction(component);
     if (!keep) return;
     RemoveHooks(component);
     SceneObject& owner = component.GetSceneObject();
@@ -323,11 +368,15 @@ void World::DestroyNow(Component& component) {
 // ---- scenes ----
 
 void World::UnloadScene(Scene& scene) {
-    // Newest roots first, so objects made later (which may refer to earlier ones) go first.
+    // Newest roots first, so objects made later (which may refer to earlier ones) go first. Hooks
+    // may add roots meanwhile; those go in the next pass.
     while (!scene.m_Roots.empty()) {
-        SceneObject& root = *scene.m_Roots.back();
-        DestroyNow(root);
-        if (!scene.m_Roots.empty() && scene.m_Roots.back().get() == &root) scene.m_Roots.pop_back();
+        RemovalBatch batch;
+        for (size_t i = scene.m_Roots.size(); i-- > 0;)
+            if (i < scene.m_Roots.size()) ShutDown(*scene.m_Roots[i], batch);
+        const size_t removed = batch.Remove();
+        SARVO_ASSERT(removed > 0, "the roots of scene '{}' do not name it as their scene", scene.GetName());
+        if (removed == 0) break;
     }
 }
 

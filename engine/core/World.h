@@ -133,17 +133,31 @@ public:
     // asset kept loaded, not what `extraRoots` visits, nor anything these refer to in turn.
     void SweepAssets(const std::function<void(const std::function<void(Object*)>&)>& extraRoots = {});
 
-    // The engine's internals (used by Object, SceneObject, Component and the loaders).
+    // How many live components are on the list of one hook (HookStep, HookFrame, HookLateFrame).
+    size_t HookedCount(uint32_t bit) const;
+
+    // Destroy hooks that keep asking for more destruction are given this many rounds per flush;
+    // needing more is a programmer error (a hook that destroys and re-creates without end).
+    static constexpr int kMaxDestroyRounds = 64;
+
+private:
+    // The engine's internals, reached only by the core classes whose state changes drive them.
+    friend class SceneObject;
+    friend class Component;
+    friend class DataAsset;
+    friend class Scene;
     void RequestDestroy(Object& object);
     void FlushDestroyed();
     void RefreshLiveness(SceneObject& root);
     void RefreshLiveness(Component& component);
     void DropHook(Component& component, uint32_t bit);
-    size_t HookedCount(uint32_t bit) const;
-    void DestroyNow(SceneObject& object);
     void DestroyNow(Component& component);
+    class RemovalBatch;
+    // Runs the destroy hooks of the object's subtree and lists it for removal.
+    void ShutDown(SceneObject& object, RemovalBatch& batch);
+    // Stops the component's routines, drops its pending start and runs OnDestroy (once).
+    void StopForDestruction(Component& component);
 
-private:
     struct HookList {
         std::vector<Component*> items;
         bool dirty = false;

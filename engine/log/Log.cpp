@@ -42,6 +42,15 @@ void Log::Write(LogLevel level, std::string_view message, const ILogContext* con
     for (ILogSink* sink : sinks) sink->Write(entry);
 }
 
+void Log::Fatal(std::string_view message) {
+    auto& state = State();
+    const int silencers = state.silencers;
+    state.silencers = 0;
+    Write(LogLevel::Exception, message);
+    state.silencers = silencers;
+    std::fflush(stderr);
+}
+
 void Log::Information(std::string_view m, const ILogContext* c) { Write(LogLevel::Information, m, c); }
 void Log::Warning(std::string_view m, const ILogContext* c) { Write(LogLevel::Warning, m, c); }
 void Log::Error(std::string_view m, const ILogContext* c) { Write(LogLevel::Error, m, c); }

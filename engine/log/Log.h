@@ -51,6 +51,9 @@ public:
     // Logs an exception: the message is the exception's what().
     static void Exception(const std::exception& exception, const ILogContext* context = nullptr);
     static void Write(LogLevel level, std::string_view message, const ILogContext* context = nullptr);
+    // The last message before the program stops: at exception level to every sink, and to the
+    // console even while a capture silences it.
+    static void Fatal(std::string_view message);
 
     // fmt-formatted forms: Log::InformationFormat("Singleton {0} was destroyed", name).
     template <class... A>

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace CoreTests {
 namespace {
@@ -197,6 +198,47 @@ TEST_P(RoutineStopTest, StopsWithTheOwnerAndDestroysItsLocals) {
 INSTANTIATE_TEST_SUITE_P(Core, RoutineStopTest, ::testing::ValuesIn(kStopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CoreTest, AnOwnersRoutinesStopWithItAndNoOneElses) {
+    Recorder& a = Spawn("A");
+    Recorder& b = Spawn("B");
+    int aliveA = 0, aliveB = 0;
+    for (int i = 0; i < 3; ++i) {
+        a.StartRoutine(Guarded(aliveA));
+        b.StartRoutine(Guarded(aliveB));
+    }
+    RoutineHandle middle = a.StartRoutine(Guarded(aliveA));
+    a.StartRoutine(Guarded(aliveA));
+    a.StopRoutine(middle);  // taken out of the middle of A's routines
+    EXPECT_EQ(aliveA, 4);
+    Object::Destroy(&a.GetSceneObject());
+    Frames(2);
+    EXPECT_EQ(aliveA, 0);
+    EXPECT_EQ(aliveB, 3);
+    EXPECT_EQ(world.Routines().RunningCount(), 3u);
+    b.StopAllRoutines();
+    EXPECT_EQ(aliveB, 0);
+}
+
+// Unloads the scene, its own owner included, from inside the routine.
+Routine UnloadsItsOwnScene(World& world, int& alive) {
+    Guard guard(alive);
+    co_await Wait::NextFrame();
+    world.UnloadActiveScene();
+    co_await Wait::NextFrame();
+    Note("Routine.AfterUnload");
+}
+
+TEST_F(CoreTest, ARoutineWhoseOwnerGoesWhileItRunsEndsAtItsNextWait) {
+    Recorder& a = Spawn("A");
+    int alive = 0;
+    a.StartRoutine(UnloadsItsOwnScene(world, alive));
+    Frames(3);
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(world.Routines().RunningCount(), 0u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Routine.AfterUnload"), 0);
+    EXPECT_EQ(world.ActiveScene().RootCount(), 0u);
+}
+
 TEST_F(CoreTest, StopRoutineStopsOnlyThatRoutine) {
     Recorder& a = Spawn("A");
     int alive = 0;
@@ -208,6 +250,30 @@ TEST_F(CoreTest, StopRoutineStopsOnlyThatRoutine) {
     EXPECT_FALSE(world.Routines().IsRunning(first));
     EXPECT_TRUE(world.Routines().IsRunning(second));
     a.StopRoutine(second);  // before `alive` goes out of scope
+    EXPECT_EQ(alive, 0);
+}
+
+TEST_F(CoreTest, SlotsOfEndedRoutinesAreReusedWhereverTheyLie) {
+    // More routines than one block of the scheduler's records holds.
+    Recorder& a = Spawn("A");
+    int alive = 0;
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 40; ++i) handles.push_back(a.StartRoutine(Guarded(alive)));
+    for (size_t i = handles.size(); i-- > 0;) a.StopRoutine(handles[i]);
+    ASSERT_EQ(alive, 0);
+
+    std::vector<RoutineHandle> again;
+    for (int i = 0; i < 40; ++i) again.push_back(a.StartRoutine(Guarded(alive)));
+    EXPECT_EQ(alive, 40);
+    EXPECT_EQ(world.Routines().RunningCount(), 40u);
+    for (const RoutineHandle& h : again) EXPECT_TRUE(world.Routines().IsRunning(h));
+    for (const RoutineHandle& h : handles) EXPECT_FALSE(world.Routines().IsRunning(h));
+    std::vector<uint32_t> slots;
+    for (const RoutineHandle& h : again) slots.push_back(h.index);
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end()) << "two routines in one slot";
+    EXPECT_LE(slots.back(), 40u) << "the freed slots are reused";
+    a.StopAllRoutines();
     EXPECT_EQ(alive, 0);
 }
 
