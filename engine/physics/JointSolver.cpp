@@ -147,9 +147,6 @@ void JointSolver::Prepare(btTypedConstraint** constraints, int numConstraints) {
     m_constraints = constraints;
     m_blocks.clear();
     m_groups.clear();
-    m_links.clear();
-    m_adjacency.clear();
-    m_order.clear();
     m_factored = false;
     int row = 0;
     for (int i = 0; i < numConstraints && i < m_tmpConstraintSizesPool.size(); ++i) {
@@ -171,8 +168,36 @@ void JointSolver::Prepare(btTypedConstraint** constraints, int numConstraints) {
         }
         row += rows;
     }
+    // The trees, their elimination order and the couplings follow from the blocks' rows and bodies
+    // alone: while those are the same as at the last solve, what was built from them still holds.
+    m_nextShape.clear();
+    m_nextShape.push_back(m_tmpSolverBodyPool.size());
+    for (const Block& b : m_blocks)
+        m_nextShape.insert(m_nextShape.end(), {b.constraint, b.firstRow, b.rowCount, b.bodyA, b.bodyB, b.firstGroup,
+                                               b.size, int(b.direct)});
+    if (m_shapeKept && m_nextShape == m_shape) {
+        for (size_t k = 0; k < m_blocks.size(); ++k) {
+            const KeptBlock& kept = m_keptBlocks[k];
+            Block& b = m_blocks[k];
+            b.order = kept.order;
+            b.direct = kept.direct;
+            b.firstLink = kept.firstLink;
+            b.linkCount = kept.linkCount;
+        }
+        ++m_keptCount;
+    } else {
+        m_shape.swap(m_nextShape);
+        m_order.clear();
+        m_links.clear();
+        m_adjacency.clear();
+        if (!m_blocks.empty()) FindComponents();
+        if (!m_order.empty()) Couple();
+        m_keptBlocks.clear();
+        for (const Block& b : m_blocks) m_keptBlocks.push_back(KeptBlock{b.order, b.firstLink, b.linkCount, b.direct});
+        m_shapeKept = true;
+        ++m_builtCount;
+    }
     if (m_blocks.empty()) return;
-    FindComponents();
     for (const Block& b : m_blocks)
         if (!b.direct) PrepareForPasses(b);
     if (m_order.empty()) return;
@@ -434,7 +459,42 @@ void JointSolver::OrderTree(int root) {
     }
 }
 
-// Couplings: each block with itself, and each pair of blocks sharing a moving body.
+// Which blocks are coupled: each pair sharing a moving body, in body order then block order
+// (deterministic), and each block's neighbours.
+void JointSolver::Couple() {
+    const int bodies = int(m_bodyFirst.size()) - 1;
+    for (int body = 0; body < bodies; ++body) {
+        const int first = m_bodyFirst[size_t(body)], count = m_bodyFirst[size_t(body) + 1] - first;
+        for (int i = 0; i < count; ++i)
+            for (int j = i + 1; j < count; ++j) {
+                Link& link = m_links.emplace_back();
+                link.a = m_bodyBlocks[size_t(first + i)];
+                link.b = m_bodyBlocks[size_t(first + j)];
+                link.body = body;
+            }
+    }
+    for (Block& b : m_blocks) b.linkCount = 0;
+    for (const Link& l : m_links) {
+        ++m_blocks[size_t(l.a)].linkCount;
+        ++m_blocks[size_t(l.b)].linkCount;
+    }
+    int offset = 0;
+    for (Block& b : m_blocks) {
+        b.firstLink = offset;
+        offset += b.linkCount;
+        b.linkCount = 0;
+    }
+    m_adjacency.resize(size_t(offset));
+    for (int i = 0; i < int(m_links.size()); ++i) {
+        const Link& l = m_links[size_t(i)];
+        Block& a = m_blocks[size_t(l.a)];
+        Block& b = m_blocks[size_t(l.b)];
+        m_adjacency[size_t(a.firstLink + a.linkCount++)] = Neighbour{l.b, i};
+        m_adjacency[size_t(b.firstLink + b.linkCount++)] = Neighbour{l.a, i};
+    }
+}
+
+// The couplings' values: each block with itself, and each coupled pair through its shared body.
 void JointSolver::Assemble() {
     auto side = [](const Block& b, int body) { return b.bodyA == body ? 0 : 6; };
     for (int k = 0; k < int(m_blocks.size()); ++k) {
@@ -456,46 +516,17 @@ void JointSolver::Assemble() {
         for (int g = 0; g < b.size; ++g) scale = std::max(scale, b.diagonal[g * 6 + g]);
         for (int g = 0; g < b.size; ++g) m_groups[size_t(b.firstGroup + g)].inert = !(b.diagonal[g * 6 + g] > 1e-9 * scale);
     }
-    // Pairs through each body, in body order then block order: deterministic.
-    const int bodies = int(m_bodyFirst.size()) - 1;
-    for (int body = 0; body < bodies; ++body) {
-        const int first = m_bodyFirst[size_t(body)], count = m_bodyFirst[size_t(body) + 1] - first;
-        for (int i = 0; i < count; ++i)
-            for (int j = i + 1; j < count; ++j) {
-                Link link;
-                link.a = m_bodyBlocks[size_t(first + i)];
-                link.b = m_bodyBlocks[size_t(first + j)];
-                const Block& a = m_blocks[size_t(link.a)];
-                const Block& b = m_blocks[size_t(link.b)];
-                const int sa = side(a, body), sb = side(b, body);
-                for (int g = 0; g < a.size; ++g)
-                    for (int h = 0; h < b.size; ++h) {
-                        const Group& ga = m_groups[size_t(a.firstGroup + g)];
-                        const Group& hb = m_groups[size_t(b.firstGroup + h)];
-                        link.ab[g * 6 + h] = Dot3(ga.jacobian + sa, hb.response + sb) + Dot3(ga.jacobian + sa + 3, hb.response + sb + 3);
-                        link.ba[h * 6 + g] = Dot3(hb.jacobian + sb, ga.response + sa) + Dot3(hb.jacobian + sb + 3, ga.response + sa + 3);
-                    }
-                m_links.push_back(link);
+    for (Link& link : m_links) {
+        const Block& a = m_blocks[size_t(link.a)];
+        const Block& b = m_blocks[size_t(link.b)];
+        const int sa = side(a, link.body), sb = side(b, link.body);
+        for (int g = 0; g < a.size; ++g)
+            for (int h = 0; h < b.size; ++h) {
+                const Group& ga = m_groups[size_t(a.firstGroup + g)];
+                const Group& hb = m_groups[size_t(b.firstGroup + h)];
+                link.ab[g * 6 + h] = Dot3(ga.jacobian + sa, hb.response + sb) + Dot3(ga.jacobian + sa + 3, hb.response + sb + 3);
+                link.ba[h * 6 + g] = Dot3(hb.jacobian + sb, ga.response + sa) + Dot3(hb.jacobian + sb + 3, ga.response + sa + 3);
             }
-    }
-    for (Block& b : m_blocks) b.linkCount = 0;
-    for (const Link& l : m_links) {
-        ++m_blocks[size_t(l.a)].linkCount;
-        ++m_blocks[size_t(l.b)].linkCount;
-    }
-    int offset = 0;
-    for (Block& b : m_blocks) {
-        b.firstLink = offset;
-        offset += b.linkCount;
-        b.linkCount = 0;
-    }
-    m_adjacency.resize(size_t(offset));
-    for (int i = 0; i < int(m_links.size()); ++i) {
-        const Link& l = m_links[size_t(i)];
-        Block& a = m_blocks[size_t(l.a)];
-        Block& b = m_blocks[size_t(l.b)];
-        m_adjacency[size_t(a.firstLink + a.linkCount++)] = Neighbour{l.b, i};
-        m_adjacency[size_t(b.firstLink + b.linkCount++)] = Neighbour{l.a, i};
     }
 }
 
@@ -878,6 +909,9 @@ void JointSolver::Abandon() {
         }
     }
     m_order.clear();
+    m_shapeKept = false;  // the order is gone
 }
+
+void JointSolver::ForgetStructure() { m_shapeKept = false; }
 
 }  // namespace Engine

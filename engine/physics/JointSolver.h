@@ -30,6 +30,14 @@
 namespace Engine {
 
 class JointSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    // The next solve builds the trees, order and couplings afresh (a joint was added, removed or
+    // changed). They are kept otherwise while the joints' rows and bodies stay the same.
+    void ForgetStructure();
+    // Solves that built the structure, and solves that kept it.
+    int BuiltCount() const { return m_builtCount; }
+    int KeptCount() const { return m_keptCount; }
+
 protected:
     btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
                                                btPersistentManifold** manifolds, int numManifolds,
@@ -82,6 +90,7 @@ private:
     // Coupling of two blocks through a shared moving body: from-rows × to-columns and back.
     struct Link {
         int a = 0, b = 0;
+        int body = 0;  // the solver body they share
         double ab[36], ba[36];  // as assembled
         double workAb[36], workBa[36];  // during elimination
     };
@@ -95,6 +104,7 @@ private:
     void BuildLaw(Group& group) const;
     void FindComponents();
     void OrderTree(int root);
+    void Couple();
     void Assemble();
     void SetInitialMode(Group& group) const;
     // The impulses a mode covers; false when no finite impulse lies in it.
@@ -127,6 +137,16 @@ private:
     std::vector<char> m_visited;
     std::vector<int> m_stackBody, m_stackParent, m_stackNext;
     bool m_factored = false;
+    // What the structure was built from (solver bodies; each block's rows, bodies and groups), and
+    // the blocks' part of it, while it holds.
+    struct KeptBlock {
+        int order = -1, firstLink = 0, linkCount = 0;
+        bool direct = false;
+    };
+    std::vector<int> m_shape, m_nextShape;
+    std::vector<KeptBlock> m_keptBlocks;
+    bool m_shapeKept = false;
+    int m_builtCount = 0, m_keptCount = 0;
 };
 
 }  // namespace Engine

@@ -74,6 +74,7 @@ void PhysicsWorld::Impl::BuildConstraint(JointRecord& j) {
     ApplyHingeSettings(j);
     const bool noCollision = connected && !j.def.enableCollision;
     world.addConstraint(j.constraint.get(), noCollision);
+    solver.ForgetStructure();
     if (noCollision) Refresh(body.rigid.get());  // drop a pair the two may already have
 }
 
@@ -81,6 +82,7 @@ void PhysicsWorld::Impl::DropConstraint(JointRecord& j) {
     if (!j.constraint) return;
     world.removeConstraint(j.constraint.get());
     j.constraint.reset();
+    solver.ForgetStructure();
     BodyRecord* body = bodies.Get(j.def.body);
     BodyRecord* connected = bodies.Get(j.def.connectedBody);
     if (body) body->rigid->activate(true);
@@ -99,6 +101,7 @@ void PhysicsWorld::Impl::UpdateJointFrames(JointRecord& j) {
 
 void PhysicsWorld::Impl::ApplyHingeSettings(JointRecord& j) {
     btGeneric6DofSpring2Constraint& c = *j.constraint;
+    solver.ForgetStructure();  // limits decide the rows
     c.setLimit(kHingeAxis + 1, 0, 0);
     c.setLimit(kHingeAxis + 2, 0, 0);
     if (!j.hinge) {
@@ -313,6 +316,10 @@ float PhysicsWorld::GetHingeVelocity(JointId joint) const {
 uint64_t PhysicsWorld::GetUserData(JointId joint) const {
     const JointRecord* j = m_impl->joints.Get(joint);
     return j ? j->def.userData : 0;
+}
+
+PhysicsWorld::JointSolveCounts PhysicsWorld::GetJointSolveCounts() const {
+    return {m_impl->solver.BuiltCount(), m_impl->solver.KeptCount()};
 }
 
 }  // namespace Engine

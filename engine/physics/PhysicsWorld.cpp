@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Engine {
 
@@ -250,6 +251,7 @@ void PhysicsWorld::Step(float dt) {
     I.PreStepJoints(dt);
     I.ClearTriggerManifolds();
 
+    I.NoteAwakeObjects();
     I.world.stepSimulation(dt, 0, dt);
 
     I.CollectPairs();
@@ -1047,7 +1049,10 @@ uint64_t PhysicsWorld::GetUserData(ColliderId id) const {
 }
 
 void PhysicsWorld::SetUserData(ColliderId id, uint64_t userData) {
-    if (ColliderRecord* c = m_impl->colliders.Get(id)) c->def.userData = userData;
+    if (ColliderRecord* c = m_impl->colliders.Get(id)) {
+        c->def.userData = userData;
+        m_impl->pairsStale = true;  // its pairs carry it
+    }
 }
 
 bool PhysicsWorld::GetBounds(ColliderId id, Vector3& min, Vector3& max) const {
@@ -1106,8 +1111,28 @@ void PhysicsWorld::Impl::ClearTriggerManifolds() {
     }
 }
 
-void PhysicsWorld::Impl::CollectPairs() {
-    pairs.clear();
+bool PairDispatcher::Released(const btPersistentManifold* manifold) const {
+    return std::find(m_released.begin(), m_released.end(), manifold) != m_released.end();
+}
+
+// Bullet runs a pair's collision only when one of its objects is active; the others' manifolds stay
+// as they were. What each object was when the pass ran decides which pairs are carried over.
+void PhysicsWorld::Impl::NoteAwakeObjects() {
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (auto* info = static_cast<ObjectInfo*>(objects[i]->getUserPointer())) info->awake = objects[i]->isActive();
+}
+
+// A pair of last step is the same now when its manifold is still there and Bullet left it alone.
+bool PhysicsWorld::Impl::Carries(const PairEntry& e) const {
+    if (!e.manifold || dispatcher.Released(e.manifold)) return false;
+    const auto* i0 = static_cast<const ObjectInfo*>(e.manifold->getBody0()->getUserPointer());
+    const auto* i1 = static_cast<const ObjectInfo*>(e.manifold->getBody1()->getUserPointer());
+    return i0 && i1 && !i0->awake && !i1->awake;
+}
+
+// The pairs the manifolds show (those the collision pass ran on, when awakeOnly), in manifold order.
+void PhysicsWorld::Impl::ReadManifolds(bool awakeOnly, std::vector<PairEntry>& out) const {
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -1117,7 +1142,7 @@ void PhysicsWorld::Impl::CollectPairs() {
         const btCollisionObject* o1 = manifold->getBody1();
         const auto* i0 = static_cast<const ObjectInfo*>(o0->getUserPointer());
         const auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
-        if (!i0 || !i1) continue;
+        if (!i0 || !i1 || (awakeOnly && !i0->awake && !i1->awake)) continue;
         const bool trigger = i0->trigger || i1->trigger;
         // With one collider a side, the first point that counts settles the pair.
         const bool single = !(i0->kind == ObjectInfo::Kind::BodyShape && i0->body->solids.size() > 1) &&
@@ -1133,9 +1158,9 @@ void PhysicsWorld::Impl::CollectPairs() {
             const bool swap = c1->id < c0->id;
             const ColliderRecord& a = swap ? *c1 : *c0;
             const ColliderRecord& b = swap ? *c0 : *c1;
-            if (entry < 0 || pairs[size_t(entry)].a != a.id || pairs[size_t(entry)].b != b.id) {
-                entry = int(pairs.size());
-                PairEntry& e = pairs.emplace_back();
+            if (entry < 0 || out[size_t(entry)].a != a.id || out[size_t(entry)].b != b.id) {
+                entry = int(out.size());
+                PairEntry& e = out.emplace_back();
                 e.a = a.id;
                 e.b = b.id;
                 e.bodyA = a.controller ? BodyId{} : a.def.body;
@@ -1148,9 +1173,30 @@ void PhysicsWorld::Impl::CollectPairs() {
             if (single) break;
         }
     }
-    // Manifolds keep their order from step to step, so this is mostly a check.
-    if (!std::is_sorted(pairs.begin(), pairs.end(), PairLess)) std::sort(pairs.begin(), pairs.end(), PairLess);
+}
+
+// This step's pairs, sorted by (a, b), one entry each. Pairs whose manifold Bullet left alone are
+// carried over in their order; only the others are read again, sorted and merged in. Everything is
+// read when something they are made of changed (or too many manifolds went to keep track).
+void PhysicsWorld::Impl::CollectPairs() {
+    carriedOver = !pairsStale && !dispatcher.Overflowed();
+    pairsStale = false;
+    carriedPairs.clear();
+    droppedPairs.clear();
+    freshPairs.clear();
+    if (carriedOver)
+        for (const PairEntry& e : previousPairs) (Carries(e) ? carriedPairs : droppedPairs).push_back(e);
+    dispatcher.ClearReleased();
+    std::vector<PairEntry>& read = carriedOver ? freshPairs : pairs;
+    read.clear();
+    ReadManifolds(carriedOver, read);
+    if (!std::is_sorted(read.begin(), read.end(), PairLess)) std::sort(read.begin(), read.end(), PairLess);
     // One entry per pair (a compound manifold, or several manifolds, may name it more than once).
+    read.erase(std::unique(read.begin(), read.end(), SamePair), read.end());
+    if (!carriedOver) return;
+    pairs.clear();
+    std::merge(carriedPairs.begin(), carriedPairs.end(), freshPairs.begin(), freshPairs.end(), std::back_inserter(pairs),
+               PairLess);
     pairs.erase(std::unique(pairs.begin(), pairs.end(), SamePair), pairs.end());
 }
 
@@ -1204,7 +1250,12 @@ void PhysicsWorld::Impl::DiffPairs() {
         ev.userDataB = e.userDataB;
         if (!e.trigger) FillContact(e, type != PhysicsEventType::ContactExit, ev.contact);
     };
-    Engine::DiffPairs(previousPairs, pairs, def.reportContactStay, PairLess, makeEvent);
+    // Carried pairs neither begin nor end: the dropped and the read ones give the same events as
+    // the whole lists would, in the same order. Stays need the whole lists.
+    if (carriedOver && !def.reportContactStay)
+        Engine::DiffPairs(droppedPairs, freshPairs, false, PairLess, makeEvent);
+    else
+        Engine::DiffPairs(previousPairs, pairs, def.reportContactStay, PairLess, makeEvent);
     std::swap(pairs, previousPairs);
 }
 

@@ -404,6 +404,13 @@ public:
     JointMotor GetHingeMotor(JointId joint) const;
     float GetHingeAngle(JointId joint) const;  // degrees, -180..180 (see HingeJointDef)
     float GetHingeVelocity(JointId joint) const;  // deg/s
+    // Solves of joint trees that built their structure (trees, elimination order, couplings) and
+    // solves that kept the last one: it is built again only when a joint is added, removed or
+    // changed, or its rows or bodies differ.
+    struct JointSolveCounts {
+        int built = 0, kept = 0;
+    };
+    JointSolveCounts GetJointSolveCounts() const;
     uint64_t GetUserData(JointId joint) const;
 
     // --- Character controllers ---

@@ -49,6 +49,7 @@ struct ObjectInfo {
     uint32_t layerBits = 0;  // the layers of its collider(s)
     uint32_t pairMask = 0;  // union of the matrix rows of those layers
     bool trigger = false;
+    bool awake = false;  // active when the last step's collision pass ran (Bullet skipped it if not)
 
     bool IsMoving() const;
     bool IsDynamicSolid() const;
@@ -110,7 +111,33 @@ struct PairEntry {
     BodyId bodyA, bodyB;
     uint64_t userDataA = 0, userDataB = 0;
     bool trigger = false;
-    const btPersistentManifold* manifold = nullptr;  // valid in the step that found the pair only
+    // The manifold it was read from. A carried pair's stays alive until the dispatcher reports it
+    // released; a pair that ended may name a released one (never read then).
+    const btPersistentManifold* manifold = nullptr;
+};
+
+// Bullet's dispatcher, noting the manifolds it releases between two collections of pairs, so that
+// pairs read from a manifold that is gone are not carried over.
+class PairDispatcher final : public btCollisionDispatcher {
+public:
+    static constexpr size_t kMaxNoted = 32;  // past this many, every pair is read again
+
+    using btCollisionDispatcher::btCollisionDispatcher;
+    void releaseManifold(btPersistentManifold* manifold) override {
+        if (m_released.size() < kMaxNoted) m_released.push_back(manifold);
+        else m_overflowed = true;
+        btCollisionDispatcher::releaseManifold(manifold);
+    }
+    bool Released(const btPersistentManifold* manifold) const;
+    bool Overflowed() const { return m_overflowed; }
+    void ClearReleased() {
+        m_released.clear();
+        m_overflowed = false;
+    }
+
+private:
+    std::vector<const btPersistentManifold*> m_released;
+    bool m_overflowed = false;
 };
 
 class OverlapFilter final : public btOverlapFilterCallback {
@@ -128,7 +155,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorldDef def;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    PairDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     JointSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -143,6 +170,11 @@ struct PhysicsWorld::Impl {
 
     std::vector<PairEntry> pairs;  // this step's, sorted
     std::vector<PairEntry> previousPairs;  // last step's, sorted
+    // CollectPairs' parts when it carried pairs over: last step's pairs kept and dropped, and the
+    // pairs read again (sorted). DiffPairs then compares only the dropped with the read.
+    std::vector<PairEntry> carriedPairs, droppedPairs, freshPairs;
+    bool carriedOver = false;
+    bool pairsStale = true;  // something the pairs are made of changed: read them all next time
     std::vector<PhysicsEvent> events;
     std::vector<BodyId> moved;
     // Static colliders and bodies just put in the world: awake for one step, so that their pairs
@@ -182,6 +214,9 @@ struct PhysicsWorld::Impl {
     void DetachCollider(ColliderRecord& c, bool keepWorldPose);
 
     void ClearTriggerManifolds();
+    void NoteAwakeObjects();
+    bool Carries(const PairEntry& e) const;
+    void ReadManifolds(bool awakeOnly, std::vector<PairEntry>& out) const;
     void CollectPairs();
     void DiffPairs();
     void FillContact(const PairEntry& e, bool withPoints, ContactRecord& r) const;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 using namespace Engine;
@@ -138,6 +139,34 @@ TEST(PhysicsJoints, SameCallsGiveTheSameChain) {
     run(first);
     run(second);
     EXPECT_EQ(first, second);
+}
+
+// The trees' structure is kept from step to step while the joints stay as they are; changing a
+// spring to what it was makes the solver build it again each step. Both give the same chain.
+TEST(PhysicsJoints, KeptAndRebuiltStructureGiveTheSameChainBitForBit) {
+    auto run = [](bool rebuild, std::vector<float>& out) {
+        PhysicsWorld w(GameSettings());
+        const Spine s = BuildSpine(w, 20);
+        Bend(w, s, -7.2f);
+        for (int i = 1; i <= 80; ++i) {
+            w.MoveKinematic(s.root, Vector3(0, 0.5f, 0.1f * float(i)), Quaternion());
+            if (i == 40) Bend(w, s, 0.0f);
+            if (rebuild)
+                for (JointId j : s.joints) w.SetHingeSpring(j, true, JointSpring{2000.0f, 50.0f, -90.0f});
+            w.Step(kDt);
+            for (JointId j : s.joints) out.push_back(w.GetHingeAngle(j));
+            const Vector3 p = w.GetPosition(s.upper);
+            out.insert(out.end(), {p.x, p.y, p.z});
+        }
+        return w.GetJointSolveCounts();
+    };
+    std::vector<float> kept, rebuilt;
+    const PhysicsWorld::JointSolveCounts keptCounts = run(false, kept);
+    const PhysicsWorld::JointSolveCounts rebuiltCounts = run(true, rebuilt);
+    EXPECT_GT(keptCounts.kept, 70);
+    EXPECT_EQ(rebuiltCounts.kept, 0);
+    ASSERT_EQ(kept.size(), rebuilt.size());
+    EXPECT_EQ(0, std::memcmp(kept.data(), rebuilt.data(), kept.size() * sizeof(float)));
 }
 
 // --- Joint sets of other shapes ---

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 using namespace Engine;
 using namespace PhysicsTest;
@@ -540,3 +542,34 @@ TEST(PhysicsWorld, SameInputsGiveBitIdenticalResults) {
 }
 
 }  // namespace
+
+// Pairs of bodies asleep are carried over from step to step instead of read again. A world that
+// reads every pair each step (a collider's user data set to what it was forces that) must see the
+// same events in the same order: a wall falls asleep in a trigger, a static slab under one end
+// slides away, the trigger goes while its brick sleeps, a ball hits the other end.
+TEST(PhysicsWorld, CarriedPairsGiveTheEventsOfAFullRead) {
+    auto run = [](bool readAll) {
+        PhysicsWorld w;
+        const ColliderId floor = Floor(w, 0.0f);
+        const ColliderId slab = StaticBox(w, Vector3(-2.0f, 0.05f, 0), Vector3(1, 0.1f, 1));
+        const ColliderId trigger = StaticBox(w, Vector3(1.0f, 0.35f, 0), Vector3(0.6f, 0.6f, 0.6f), true);
+        for (int i = 0; i < 6; ++i) Box(w, Vector3(-2.0f + 0.6f * float(i), i == 0 ? 0.35f : 0.25f, 0), Vector3(0.5f, 0.5f, 0.5f));
+        std::vector<std::tuple<int, int, uint64_t, uint64_t>> seen;
+        for (int step = 0; step < 400; ++step) {
+            if (step == 200) w.SetColliderPose(slab, Vector3(-2.0f, 0.05f, 30.0f), Quaternion());
+            if (step == 230) w.DestroyCollider(trigger);
+            if (step == 260) {
+                const BodyWithCollider ball = Sphere(w, Vector3(5.0f, 0.3f, 0), 0.25f);
+                w.SetLinearVelocity(ball.body, Vector3(-6, 0, 0));
+            }
+            if (readAll) w.SetUserData(floor, 0);
+            w.Step(kDt);
+            for (const PhysicsEvent& e : w.Events())
+                seen.emplace_back(step, int(e.type), e.colliderA.Packed(), e.colliderB.Packed());
+        }
+        return seen;
+    };
+    const auto carried = run(false);
+    EXPECT_EQ(carried, run(true));
+    EXPECT_GT(carried.size(), 10u);
+}
