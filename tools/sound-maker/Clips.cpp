@@ -67,7 +67,7 @@ Buffer CleanPass() {
     b.AddNoise(0.0f, 0.9f, whoosh, random,
                [](float p) { return Biquad::BandPass(EffectRate, 600.0f * std::pow(4.0f, p), 2.0f); });
     const int chime[] = {84, 88, 91};
-    for (int i = 0; i < 3; ++i) b.AddFm(0.16f + 0.06f * i, Note(chime[i]), 2.0f, 0.8f, 0.05f, 0.3f, Pluck(0.3f, 0.09f));
+    for (int i = 0; i < 3; ++i) b.AddFm(0.16f + 0.06f * static_cast<float>(i), Note(chime[i]), 2.0f, 0.8f, 0.05f, 0.3f, Pluck(0.3f, 0.09f));
     b.Normalise(0.75f);
     return b;
 }
@@ -97,7 +97,7 @@ Buffer Fever() {
     // Tremolo at 14 Hz over the whole sound.
     auto& s = b.Samples();
     for (size_t k = 0; k < s.size(); ++k)
-        s[k] *= 0.8f + 0.2f * static_cast<float>(std::sin(6.283185307 * 14.0 * k / EffectRate));
+        s[k] *= 0.8f + 0.2f * static_cast<float>(std::sin(6.283185307 * 14.0 * static_cast<double>(k) / EffectRate));
     b.Saturate(1.3f);
     b.Normalise(0.8f);
     return b;
@@ -108,7 +108,7 @@ Buffer LevelEnd() {
     Buffer b(EffectRate, 1.9f);
     const int run[] = {72, 76, 79};
     for (int i = 0; i < 3; ++i)
-        b.AddTone(0.13f * i, Note(run[i]), Note(run[i]), 0.45f, Pluck(0.2f, 0.1f), Wave::Triangle);
+        b.AddTone(0.13f * static_cast<float>(i), Note(run[i]), Note(run[i]), 0.45f, Pluck(0.2f, 0.1f), Wave::Triangle);
     const int chord[] = {72, 76, 79, 84};
     for (int note : chord) {
         b.AddTone(0.39f, Note(note), Note(note), 0.3f, Pluck(1.5f, 0.55f, 0.01f), Wave::Triangle);
@@ -129,7 +129,7 @@ Buffer MusicLoop() {
     const int chords[4][4] = {{45, 57, 60, 64}, {41, 57, 60, 65}, {48, 55, 60, 64}, {43, 55, 59, 62}};
     for (int barIndex = 0; barIndex < 8; ++barIndex) {
         const int* chord = chords[barIndex % 4];
-        const float start = barIndex * bar;
+        const float start = static_cast<float>(barIndex) * bar;
         Envelope pad;
         pad.attack = 0.6f;
         pad.decay = 2.5f;
@@ -141,11 +141,11 @@ Buffer MusicLoop() {
             b.AddTone(start, Note(chord[v]) * 1.003f, Note(chord[v]) * 1.003f, 0.07f, pad, Wave::Triangle);
         }
         for (int half = 0; half < 2; ++half)
-            b.AddTone(start + half * 2 * beat, Note(chord[0]), Note(chord[0]), 0.32f, Pluck(1.4f, 0.35f, 0.005f),
+            b.AddTone(start + static_cast<float>(half * 2) * beat, Note(chord[0]), Note(chord[0]), 0.32f, Pluck(1.4f, 0.35f, 0.005f),
                       Wave::Triangle);
         const int order[8] = {1, 2, 3, 2, 1, 2, 3, 2};
         for (int step = 0; step < 8; ++step) {
-            const float t = start + step * beat / 2;
+            const float t = start + static_cast<float>(step) * beat / 2;
             const float accent = step % 2 == 0 ? 1.0f : 0.75f;
             b.AddFm(t, Note(chord[order[step]] + 12), 1.0f, 0.9f, 0.1f, 0.09f * accent, Pluck(0.7f, 0.18f, 0.004f));
         }

@@ -83,7 +83,7 @@ float Biquad::Process(float x) {
 }
 
 Buffer::Buffer(int rate, float seconds, bool wrap)
-    : m_Rate(rate), m_Wrap(wrap), m_Samples(static_cast<size_t>(std::lround(seconds * rate)), 0.0f) {}
+    : m_Rate(rate), m_Wrap(wrap), m_Samples(static_cast<size_t>(std::lround(seconds * static_cast<float>(rate))), 0.0f) {}
 
 void Buffer::Add(long frame, float value) {
     const long n = static_cast<long>(m_Samples.size());
@@ -94,13 +94,13 @@ void Buffer::Add(long frame, float value) {
 }
 
 void Buffer::AddTone(float start, float from, float to, float amplitude, const Envelope& env, Wave wave) {
-    const long first = std::lround(start * m_Rate);
-    const long count = std::lround(env.length * m_Rate);
+    const long first = std::lround(start * static_cast<float>(m_Rate));
+    const long count = std::lround(env.length * static_cast<float>(m_Rate));
     const double nyquist = m_Rate * 0.5;
     double phase = 0;
     for (long k = 0; k < count; ++k) {
-        const float t = static_cast<float>(k) / m_Rate;
-        const double progress = static_cast<double>(k) / std::max(1L, count - 1);
+        const float t = static_cast<float>(k) / static_cast<float>(m_Rate);
+        const double progress = static_cast<double>(k) / static_cast<double>(std::max(1L, count - 1));
         const double f = from * std::pow(static_cast<double>(to) / from, progress);
         double value = 0;
         switch (wave) {
@@ -126,11 +126,11 @@ void Buffer::AddTone(float start, float from, float to, float amplitude, const E
 
 void Buffer::AddFm(float start, float frequency, float ratio, float indexStart, float indexEnd, float amplitude,
                    const Envelope& env) {
-    const long first = std::lround(start * m_Rate);
-    const long count = std::lround(env.length * m_Rate);
+    const long first = std::lround(start * static_cast<float>(m_Rate));
+    const long count = std::lround(env.length * static_cast<float>(m_Rate));
     for (long k = 0; k < count; ++k) {
         const double t = static_cast<double>(k) / m_Rate;
-        const double progress = static_cast<double>(k) / std::max(1L, count - 1);
+        const double progress = static_cast<double>(k) / static_cast<double>(std::max(1L, count - 1));
         const double index = indexStart + (indexEnd - indexStart) * progress;
         const double value = std::sin(TwoPi * frequency * t + index * std::sin(TwoPi * frequency * ratio * t));
         Add(first + k, static_cast<float>(value) * amplitude * env.At(static_cast<float>(t)));
@@ -139,13 +139,13 @@ void Buffer::AddFm(float start, float frequency, float ratio, float indexStart, 
 
 void Buffer::AddNoise(float start, float amplitude, const Envelope& env, Random& random,
                       const std::function<Biquad(float progress)>& makeFilter) {
-    const long first = std::lround(start * m_Rate);
-    const long count = std::lround(env.length * m_Rate);
+    const long first = std::lround(start * static_cast<float>(m_Rate));
+    const long count = std::lround(env.length * static_cast<float>(m_Rate));
     Biquad filter = makeFilter(0);
     for (long k = 0; k < count; ++k) {
         // A sweep changes the coefficients and keeps the filter's state, so it makes no click.
-        if (k % 64 == 0 && k > 0) filter.TakeCoefficients(makeFilter(static_cast<float>(k) / count));
-        const float t = static_cast<float>(k) / m_Rate;
+        if (k % 64 == 0 && k > 0) filter.TakeCoefficients(makeFilter(static_cast<float>(k) / static_cast<float>(count)));
+        const float t = static_cast<float>(k) / static_cast<float>(m_Rate);
         Add(first + k, filter.Process(random.Signed()) * amplitude * env.At(t));
     }
 }
@@ -170,9 +170,9 @@ float Buffer::Rms() const {
     if (m_Samples.empty()) return 0;
     double sum = 0;
     for (float s : m_Samples) sum += static_cast<double>(s) * s;
-    return static_cast<float>(std::sqrt(sum / m_Samples.size()));
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(m_Samples.size())));
 }
 
-float Note(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
+float Note(int midi) { return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f); }
 
 }  // namespace SoundMaker
