@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Engine::AssetStore store(world, folder.Root());
         try {
             std::unique_ptr<Engine::Scene> scene = store.ReadScene("fuzz/Input", -1);
-        } catch (const Engine::LoadError&) {
-        }
+        } catch (const Engine::LoadError&) {}
         store.LoadTemplate("fuzz/Input", false);
         store.LoadAsset("fuzz/Input", false);
     }

@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
             report.emplace(app.GetWorld());
             pilot.emplace(app.GetWorld(), Autopilot::Mode::Play);
         }
-        if (pilot) pilot->Update(app.PointerInput(), Engine::Vector2(Engine::Screen::Width(), Engine::Screen::Height()));
+        if (pilot)
+            pilot->Update(app.PointerInput(), Engine::Vector2(Engine::Screen::Width(), Engine::Screen::Height()));
     };
     app.AfterFrame = [&] {
         if (!report) return;
@@ -145,8 +146,8 @@ int main(int argc, char** argv) {
     std::printf("soak: levels=%d%s rss_after_warmup=%ld KiB rss_peak=%ld KiB rss_last=%ld KiB growth=%.2f%%\n",
                 args.levels, outcomeText.c_str(), base, peak, rss.back(), growth * 100);
     if (growth > kAllowedGrowth) {
-        std::fprintf(stderr, "sarvo-soak: resident memory grew %.1f%% after the warm-up (at most %.0f%%)\n", growth * 100,
-                     kAllowedGrowth * 100);
+        std::fprintf(stderr, "sarvo-soak: resident memory grew %.1f%% after the warm-up (at most %.0f%%)\n",
+                     growth * 100, kAllowedGrowth * 100);
         return 1;
     }
     return 0;
