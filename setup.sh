@@ -3,17 +3,27 @@
 #   ./setup.sh play [sarvo arguments...]   install what is missing, build, start the game
 #   ./setup.sh test                        install what is missing, build, run every test
 #   ./setup.sh test-asan                   the same with AddressSanitizer and UBSan
+#   ./setup.sh test-ubsan                  the same built with clang and UBSan (vptr checks too)
+#   ./setup.sh fuzz [SECONDS]              build the fuzzers and run each for SECONDS (60)
+#   ./setup.sh soak [LEVELS]               the autopilot plays Level01 LEVELS times (1000) in one
+#                                          process; fails on a crash or on RSS growing past 5%
 #   ./setup.sh build                       install what is missing and build only
+#   ./setup.sh install                     install what is missing only
+# SARVO_WERROR=ON makes warnings in the project's code errors (CI sets it); SARVO_JOBS sets how many
+# compile and test jobs run at once (all cores by default).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
+  clang-14 libclang-rt-14-dev llvm-14
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libbullet-dev libbox2d-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libfmt-dev
   libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
 )
+JOBS="${SARVO_JOBS:-$(nproc)}"
+FUZZERS=(scene_reader level_reader input_recording fields_json)
 
 install_missing() {
   local missing=()
@@ -30,13 +40,33 @@ install_missing() {
 
 build() {
   local preset="$1"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --preset "$preset" -DSARVO_WERROR="${SARVO_WERROR:-OFF}" >/dev/null
+  cmake --build --preset "$preset" -j "$JOBS"
+}
+
+# Each fuzzer from its seed corpus (tests/data/fuzz/<name>/, read only) for the given seconds. New
+# inputs it finds go to build/fuzz/corpus/<name>/, a crashing input to build/fuzz/findings/.
+fuzz() {
+  local seconds="$1" status=0
+  mkdir -p build/fuzz/findings
+  for name in "${FUZZERS[@]}"; do
+    mkdir -p "build/fuzz/corpus/$name"
+    echo "fuzz: $name for $seconds s"
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1" \
+      "build/fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 \
+        -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$name-" \
+        "build/fuzz/corpus/$name" "tests/data/fuzz/$name" 2> "build/fuzz/$name.log" || status=1
+    grep -E "^stat::number_of_executed_units|^SUMMARY|^==[0-9]+==ERROR|Test unit written" "build/fuzz/$name.log" || true
+  done
+  [ $status -eq 0 ] || echo "fuzz: a fuzzer found a fault; see build/fuzz/*.log and build/fuzz/findings/" >&2
+  return $status
 }
 
 cmd="${1:-play}"
 [ $# -gt 0 ] && shift
 case "$cmd" in
+  install)
+    install_missing ;;
   build)
     install_missing; build default ;;
   play)
@@ -48,10 +78,20 @@ case "$cmd" in
     exec ./build/default/app/sarvo "$@" ;;
   test)
     install_missing; build default
-    ctest --preset default -j "$(nproc)" ;;
+    ctest --preset default -j "$JOBS" ;;
   test-asan)
     install_missing; build asan
-    ctest --preset asan -j "$(nproc)" ;;
+    ctest --preset asan -j "$JOBS" ;;
+  test-ubsan)
+    install_missing; build clang-ubsan
+    ctest --preset clang-ubsan -j "$JOBS" ;;
+  fuzz)
+    install_missing; build fuzz
+    fuzz "${1:-60}" ;;
+  soak)
+    install_missing; build default
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./build/default/tools/soak/sarvo-soak --levels "${1:-1000}" ;;
   *)
-    echo "usage: ./setup.sh [play|test|test-asan|build] [sarvo arguments...]" >&2; exit 2 ;;
+    echo "usage: ./setup.sh [play|test|test-asan|test-ubsan|fuzz [SECONDS]|soak [LEVELS]|build|install] [sarvo arguments...]" >&2
+    exit 2 ;;
 esac

@@ -32,7 +32,8 @@ void BM_ParseWaterGaps(benchmark::State& state) {
 BENCHMARK(BM_ParseWaterGaps)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildWaterGapScene(benchmark::State& state) {
-    const LevelBuilder::LevelDescription d = LevelBuilder::ParseLevelDescription(Description(state.range(0)), "bench.level");
+    const LevelBuilder::LevelDescription d =
+        LevelBuilder::ParseLevelDescription(Description(state.range(0)), "bench.level");
     for (auto _ : state) benchmark::DoNotOptimize(LevelBuilder::SceneText(LevelBuilder::EmitScene(d)));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

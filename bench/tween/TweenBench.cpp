@@ -51,7 +51,7 @@ void BM_UpdateFloatTweens(benchmark::State& state) {
     Targets targets(n);
     for (size_t i = 0; i < n; ++i) {
         float* f = &targets.floats[i];
-        manager.To([f] { return *f; }, [f](float v) { *f = v; }, 1.0f + static_cast<float>(i % 7), 0.5f + 0.01f * (i % 50))
+        manager.To([f] { return *f; }, [f](float v) { *f = v; }, 1.0f + static_cast<float>(i % 7), 0.5f + 0.01f * static_cast<float>(i % 50))
             .SetEase(kEases[i % 8])
             .SetLoops(-1, LoopType::Yoyo);
     }
@@ -68,7 +68,7 @@ void BM_UpdateMixedTweens(benchmark::State& state) {
     Random::InitState(1);
     size_t live = 0;
     for (size_t i = 0; i < n; ++i) {
-        const float duration = 0.4f + 0.02f * (i % 30);
+        const float duration = 0.4f + 0.02f * static_cast<float>(i % 30);
         Tween* t = nullptr;
         switch (i % 6) {
             case 0: {
