@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <functional>
 
 namespace Engine::Testing {
 namespace {
@@ -98,6 +99,65 @@ TEST_F(StorageTest, ValuesSurviveClosingAndReopening) {
     EXPECT_EQ(settings.GetInt("int"), 42);
     EXPECT_EQ(settings.GetFloat("float"), -3.25f);
     EXPECT_FALSE(settings.HasKey("deleted"));
+    EXPECT_EQ(m_Log.Count(LogLevel::Error), 0u);
+}
+
+// A set of what is already stored writes nothing (so a run that changes nothing syncs nothing);
+// any other kind or value, down to the sign of a zero, is written. Seen through the WAL, which a
+// checkpoint empties and any commit grows.
+TEST_F(StorageTest, ASetOfTheStoredKindAndValueWritesNothing) {
+    using Set = std::function<void(StoredSettings&)>;
+    using Check = std::function<bool(const StoredSettings&)>;
+    struct Case {
+        const char* name;
+        Set first, second;
+        bool written;
+        Check holdsSecond;
+    };
+    const std::string nul("a\0b", 3);
+    const std::vector<Case> cases = {
+        {"same int", [](auto& s) { s.SetInt("k", 7); }, [](auto& s) { s.SetInt("k", 7); }, false,
+         [](const auto& s) { return s.GetInt("k") == 7; }},
+        {"other int", [](auto& s) { s.SetInt("k", 7); }, [](auto& s) { s.SetInt("k", 8); }, true,
+         [](const auto& s) { return s.GetInt("k") == 8; }},
+        {"absent, then int 0", [](auto&) {}, [](auto& s) { s.SetInt("k", 0); }, true,
+         [](const auto& s) { return s.HasKey("k") && s.GetInt("k", 5) == 0; }},
+        {"int, then the same number as a float", [](auto& s) { s.SetInt("k", 1); }, [](auto& s) { s.SetFloat("k", 1); },
+         true, [](const auto& s) { return s.GetFloat("k") == 1 && s.GetInt("k", 5) == 5; }},
+        {"same float", [](auto& s) { s.SetFloat("k", 0.1f); }, [](auto& s) { s.SetFloat("k", 0.1f); }, false,
+         [](const auto& s) { return s.GetFloat("k") == 0.1f; }},
+        {"0, then -0", [](auto& s) { s.SetFloat("k", 0.0f); }, [](auto& s) { s.SetFloat("k", -0.0f); }, true,
+         [](const auto& s) { return std::signbit(s.GetFloat("k", 1)); }},
+        {"NaN twice", [](auto& s) { s.SetFloat("k", NAN); }, [](auto& s) { s.SetFloat("k", NAN); }, false,
+         [](const auto& s) { return std::isnan(s.GetFloat("k")); }},
+        {"same string with a NUL", [&](auto& s) { s.SetString("k", nul); }, [&](auto& s) { s.SetString("k", nul); },
+         false, [&](const auto& s) { return s.GetString("k") == nul; }},
+        {"string differing after the NUL", [&](auto& s) { s.SetString("k", nul); },
+         [](auto& s) { s.SetString("k", std::string("a\0c", 3)); }, true,
+         [](const auto& s) { return s.GetString("k") == std::string("a\0c", 3); }},
+        {"string, then a prefix of it", [](auto& s) { s.SetString("k", "ab"); }, [](auto& s) { s.SetString("k", "a"); },
+         true, [](const auto& s) { return s.GetString("k") == "a"; }},
+        {"empty string twice", [](auto& s) { s.SetString("k", ""); }, [](auto& s) { s.SetString("k", ""); }, false,
+         [](const auto& s) { return s.HasKey("k") && s.GetString("k", "d").empty(); }},
+        {"number text, then the number", [](auto& s) { s.SetString("k", "7"); }, [](auto& s) { s.SetInt("k", 7); },
+         true, [](const auto& s) { return s.GetInt("k") == 7 && s.GetString("k", "d") == "d"; }},
+    };
+    const std::string path = PathOf("settings.db");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            StoredSettings settings(path);
+            settings.DeleteAll();
+            c.first(settings);
+            settings.Checkpoint();
+            ASSERT_EQ(fs::file_size(path + "-wal"), 0u);
+            c.second(settings);
+            EXPECT_EQ(fs::file_size(path + "-wal") > 0, c.written);
+            EXPECT_TRUE(c.holdsSecond(settings));
+        }
+        StoredSettings reopened(path);  // and it is what the file holds
+        EXPECT_TRUE(c.holdsSecond(reopened));
+    }
     EXPECT_EQ(m_Log.Count(LogLevel::Error), 0u);
 }
 
