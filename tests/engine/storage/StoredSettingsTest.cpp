@@ -176,7 +176,7 @@ TEST_F(StorageTest, EverySetSurvivesTheProcessBeingKilled) {
         StoredSettings settings(path);
         for (int i = 0; i < Count; ++i) {
             if (i % 3 == 0) settings.SetInt(KillKey(i), i * 7 - 100);
-            if (i % 3 == 1) settings.SetFloat(KillKey(i), i * 0.25f);
+            if (i % 3 == 1) settings.SetFloat(KillKey(i), static_cast<float>(i) * 0.25f);
             if (i % 3 == 2) settings.SetString(KillKey(i), fmt::format("value '{}'", i));
         }
         const char byte = 1;
@@ -198,7 +198,7 @@ TEST_F(StorageTest, EverySetSurvivesTheProcessBeingKilled) {
         SCOPED_TRACE(i);
         switch (i % 3) {
             case 0: EXPECT_EQ(settings.GetInt(KillKey(i), INT_MIN), i * 7 - 100); break;
-            case 1: EXPECT_EQ(settings.GetFloat(KillKey(i), -1), i * 0.25f); break;
+            case 1: EXPECT_EQ(settings.GetFloat(KillKey(i), -1), static_cast<float>(i) * 0.25f); break;
             default: EXPECT_EQ(settings.GetString(KillKey(i)), fmt::format("value '{}'", i));
         }
     }
@@ -221,7 +221,7 @@ std::string MakeBadFile(Bad kind, const std::string& scratch) {
         case Bad::TruncatedDatabase: {
             {
                 StoredSettings settings(scratch);
-                for (int i = 0; i < 300; ++i) settings.SetString(KillKey(i), std::string(200, 'a' + i % 26));
+                for (int i = 0; i < 300; ++i) settings.SetString(KillKey(i), std::string(200, static_cast<char>('a' + i % 26)));
             }
             std::string bytes = ReadFile(scratch);
             bytes.resize(bytes.size() / 2);
@@ -288,8 +288,8 @@ TEST_P(CorruptFileTest, IsSetAsideWithItsBytesAndANewStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Storage, CorruptFileTest,
                          ::testing::Values(Bad::RandomBytes, Bad::TruncatedDatabase, Bad::TextFile, Bad::OtherSchema),
-                         [](const ::testing::TestParamInfo<Bad>& info) {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<Bad>& param) {
+                             switch (param.param) {
                                  case Bad::RandomBytes: return "RandomBytes";
                                  case Bad::TruncatedDatabase: return "TruncatedDatabase";
                                  case Bad::TextFile: return "TextFile";
