@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-// The SDL side: opens the subsystem and a controller when first asked.
+// The SDL side: opens a controller when first asked.
 class ControllerRumbleHaptics::Sdl {
 public:
     ~Sdl() {
@@ -20,7 +20,6 @@ public:
             SDL_GameControllerRumble(m_Controller, 0, 0, 0);
             SDL_GameControllerClose(m_Controller);
         }
-        if (m_OpenedSubsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
     bool IsPresent() { return Controller() != nullptr; }
@@ -30,26 +29,17 @@ public:
     }
 
 private:
-    bool EnsureSubsystem() {
-        if (m_Unavailable) return false;
+    // SDL times rumble and learns of controllers only while the app pumps events, so the backend
+    // uses the subsystem the app starts with its window and never starts it itself: a headless run,
+    // which pumps nothing, stays silent without paying for the controller scan.
+    bool SubsystemRunning() {
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) return true;
-        if (m_OpenedSubsystem) {
-            // Someone quit SDL since: the controller went with it.
-            m_Controller = nullptr;
-            m_OpenedSubsystem = false;
-        }
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            m_Unavailable = true;
-            Log::Information(
-                fmt::format("Haptics: game controllers are not available ({0}); no rumble", SDL_GetError()));
-            return false;
-        }
-        m_OpenedSubsystem = true;
-        return true;
+        m_Controller = nullptr;  // SDL quit since (or never started): any controller went with it
+        return false;
     }
 
     SDL_GameController* Controller() {
-        if (!EnsureSubsystem()) return nullptr;
+        if (!SubsystemRunning()) return nullptr;
         if (m_Controller) {
             if (SDL_GameControllerGetAttached(m_Controller)) return m_Controller;
             SDL_GameControllerClose(m_Controller);
@@ -70,8 +60,6 @@ private:
     }
 
     SDL_GameController* m_Controller = nullptr;
-    bool m_OpenedSubsystem = false;
-    bool m_Unavailable = false;
 };
 
 ControllerRumbleHaptics::ControllerRumbleHaptics() : m_Sdl(std::make_unique<Sdl>()) {

@@ -5,9 +5,9 @@
 // - The first controller that can rumble is used; without one, HasVibrator() is false and every
 //   call does nothing. A controller plugged in later is found at the next call (SDL learns about it
 //   when the app pumps events).
-// - SDL's game controller subsystem is initialised on first use (Initialize, HasVibrator or a
-//   vibration), not when the backend is made. When it cannot be initialised (no devices, no udev,
-//   a sandbox) one information line is logged and the backend stays silent; it never fails.
+// - SDL's game controller subsystem is used only while it runs (the app starts it with its window);
+//   the backend never starts it. Without it (headless, or SDL not started) HasVibrator() is false and
+//   the backend stays silent; it never fails.
 // - A vibration segment starts the motors for the segment's length (SDL stops them on time even
 //   between updates); a pause segment stops them. Segment starts are seen at the update that
 //   reaches them, so with updates once a frame a pattern's pauses are up to a frame late.
@@ -35,7 +35,7 @@ public:
     ControllerRumbleHaptics();
     // Rumble through `sink` (tests).
     explicit ControllerRumbleHaptics(RumbleSink sink);
-    // Stops the motors; closes the controller and SDL's subsystem when this backend opened them.
+    // Stops the motors and closes the controller.
     ~ControllerRumbleHaptics() override;
     ControllerRumbleHaptics(const ControllerRumbleHaptics&) = delete;
     ControllerRumbleHaptics& operator=(const ControllerRumbleHaptics&) = delete;

@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -253,8 +256,33 @@ void StoredSettings::RunWrite(sqlite3_stmt* statement, std::string_view key, int
     if (rc != SQLITE_DONE) LogFailure("write", key);
 }
 
+bool StoredSettings::Holds(std::string_view key, int kind, int type) const {
+    return Find(key) && sqlite3_column_int(m_Find, 0) == kind && sqlite3_column_type(m_Find, 1) == type;
+}
+
+bool StoredSettings::HoldsInt(std::string_view key, int value) const {
+    StatementScope scope(m_Find);
+    return Holds(key, Integer, SQLITE_INTEGER) && sqlite3_column_int64(m_Find, 1) == value;
+}
+
+bool StoredSettings::HoldsFloat(std::string_view key, float value) const {
+    StatementScope scope(m_Find);
+    // NaN is stored as NULL. Bits are compared, so 0 and -0 are told apart.
+    if (std::isnan(value)) return Holds(key, Float, SQLITE_NULL);
+    return Holds(key, Float, SQLITE_FLOAT) &&
+           std::bit_cast<uint64_t>(sqlite3_column_double(m_Find, 1)) == std::bit_cast<uint64_t>(static_cast<double>(value));
+}
+
+bool StoredSettings::HoldsString(std::string_view key, std::string_view value) const {
+    StatementScope scope(m_Find);
+    if (!Holds(key, String, SQLITE_TEXT)) return false;
+    const void* text = sqlite3_column_text(m_Find, 1);
+    const auto size = static_cast<size_t>(sqlite3_column_bytes(m_Find, 1));
+    return size == value.size() && (size == 0 || std::memcmp(text, value.data(), size) == 0);
+}
+
 void StoredSettings::SetInt(std::string_view key, int value) {
-    if (!m_Set) return;
+    if (!m_Set || HoldsInt(key, value)) return;
     StatementScope scope(m_Set);
     int rc = BindText(m_Set, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(m_Set, 2, Integer);
@@ -263,7 +291,7 @@ void StoredSettings::SetInt(std::string_view key, int value) {
 }
 
 void StoredSettings::SetFloat(std::string_view key, float value) {
-    if (!m_Set) return;
+    if (!m_Set || HoldsFloat(key, value)) return;
     StatementScope scope(m_Set);
     int rc = BindText(m_Set, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(m_Set, 2, Float);
@@ -273,7 +301,7 @@ void StoredSettings::SetFloat(std::string_view key, float value) {
 }
 
 void StoredSettings::SetString(std::string_view key, std::string_view value) {
-    if (!m_Set) return;
+    if (!m_Set || HoldsString(key, value)) return;
     StatementScope scope(m_Set);
     int rc = BindText(m_Set, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(m_Set, 2, String);

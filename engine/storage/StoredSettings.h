@@ -6,7 +6,8 @@
 // - Every entry has a kind (integer, float, string) and a value. Setting a key replaces both. A get
 //   of another kind than the entry's returns the default, as a typed preference store does.
 // - Every Set is committed when it returns (WAL, synchronous=NORMAL: survives the process being
-//   killed; a power cut may lose the last commits). The caller never flushes.
+//   killed; a power cut may lose the last commits). The caller never flushes. A Set of the kind and
+//   value already stored writes nothing: that entry was committed before.
 // - Failures never throw: a failed write or read logs an error naming the key and the file, and a get
 //   then returns its default.
 // - A file that is not a usable settings database (not a database, corrupt, another schema) is set
@@ -79,6 +80,13 @@ private:
     void Close();
     // Runs m_Find for the key; true when an entry exists (of any kind) and m_Find sits on its row.
     bool Find(std::string_view key) const;
+    // Find, then whether the row is of `kind` with a value of SQLite storage class `type`; the
+    // caller holds m_Find's StatementScope.
+    bool Holds(std::string_view key, int kind, int type) const;
+    // The key already holds this kind and exactly this value (so a Set need not write).
+    bool HoldsInt(std::string_view key, int value) const;
+    bool HoldsFloat(std::string_view key, float value) const;
+    bool HoldsString(std::string_view key, std::string_view value) const;
     void RunWrite(sqlite3_stmt* statement, std::string_view key, int bindResult);
     void LogFailure(const char* action, std::string_view key) const;
 

@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/services/ControllerRumbleHaptics.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -181,6 +182,18 @@ TEST(ControllerRumbleSdlTest, WithoutControllersTheSdlBackendIsSilentAndDoesNotF
     haptics.Update(0.1f);
     haptics.Cancel();
     EXPECT_EQ(logs.Count(LogLevel::Error), 0u);
+}
+
+// Starting SDL's controller subsystem scans the devices (a tenth of a headless start-up); the
+// backend leaves that to the app's window and stays silent while the subsystem is down.
+TEST(ControllerRumbleSdlTest, NeverStartsTheControllerSubsystemItself) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    ControllerRumbleHaptics haptics;
+    haptics.Initialize();
+    haptics.Vibrate(50);
+    EXPECT_FALSE(haptics.HasVibrator());
+    EXPECT_FALSE(haptics.IsPlaying());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <functional>
 
 namespace Engine::Testing {
 namespace {
@@ -101,6 +102,65 @@ TEST_F(StorageTest, ValuesSurviveClosingAndReopening) {
     EXPECT_EQ(m_Log.Count(LogLevel::Error), 0u);
 }
 
+// A set of what is already stored writes nothing (so a run that changes nothing syncs nothing);
+// any other kind or value, down to the sign of a zero, is written. Seen through the WAL, which a
+// checkpoint empties and any commit grows.
+TEST_F(StorageTest, ASetOfTheStoredKindAndValueWritesNothing) {
+    using Set = std::function<void(StoredSettings&)>;
+    using Check = std::function<bool(const StoredSettings&)>;
+    struct Case {
+        const char* name;
+        Set first, second;
+        bool written;
+        Check holdsSecond;
+    };
+    const std::string nul("a\0b", 3);
+    const std::vector<Case> cases = {
+        {"same int", [](auto& s) { s.SetInt("k", 7); }, [](auto& s) { s.SetInt("k", 7); }, false,
+         [](const auto& s) { return s.GetInt("k") == 7; }},
+        {"other int", [](auto& s) { s.SetInt("k", 7); }, [](auto& s) { s.SetInt("k", 8); }, true,
+         [](const auto& s) { return s.GetInt("k") == 8; }},
+        {"absent, then int 0", [](auto&) {}, [](auto& s) { s.SetInt("k", 0); }, true,
+         [](const auto& s) { return s.HasKey("k") && s.GetInt("k", 5) == 0; }},
+        {"int, then the same number as a float", [](auto& s) { s.SetInt("k", 1); }, [](auto& s) { s.SetFloat("k", 1); },
+         true, [](const auto& s) { return s.GetFloat("k") == 1 && s.GetInt("k", 5) == 5; }},
+        {"same float", [](auto& s) { s.SetFloat("k", 0.1f); }, [](auto& s) { s.SetFloat("k", 0.1f); }, false,
+         [](const auto& s) { return s.GetFloat("k") == 0.1f; }},
+        {"0, then -0", [](auto& s) { s.SetFloat("k", 0.0f); }, [](auto& s) { s.SetFloat("k", -0.0f); }, true,
+         [](const auto& s) { return std::signbit(s.GetFloat("k", 1)); }},
+        {"NaN twice", [](auto& s) { s.SetFloat("k", NAN); }, [](auto& s) { s.SetFloat("k", NAN); }, false,
+         [](const auto& s) { return std::isnan(s.GetFloat("k")); }},
+        {"same string with a NUL", [&](auto& s) { s.SetString("k", nul); }, [&](auto& s) { s.SetString("k", nul); },
+         false, [&](const auto& s) { return s.GetString("k") == nul; }},
+        {"string differing after the NUL", [&](auto& s) { s.SetString("k", nul); },
+         [](auto& s) { s.SetString("k", std::string("a\0c", 3)); }, true,
+         [](const auto& s) { return s.GetString("k") == std::string("a\0c", 3); }},
+        {"string, then a prefix of it", [](auto& s) { s.SetString("k", "ab"); }, [](auto& s) { s.SetString("k", "a"); },
+         true, [](const auto& s) { return s.GetString("k") == "a"; }},
+        {"empty string twice", [](auto& s) { s.SetString("k", ""); }, [](auto& s) { s.SetString("k", ""); }, false,
+         [](const auto& s) { return s.HasKey("k") && s.GetString("k", "d").empty(); }},
+        {"number text, then the number", [](auto& s) { s.SetString("k", "7"); }, [](auto& s) { s.SetInt("k", 7); },
+         true, [](const auto& s) { return s.GetInt("k") == 7 && s.GetString("k", "d") == "d"; }},
+    };
+    const std::string path = PathOf("settings.db");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            StoredSettings settings(path);
+            settings.DeleteAll();
+            c.first(settings);
+            settings.Checkpoint();
+            ASSERT_EQ(fs::file_size(path + "-wal"), 0u);
+            c.second(settings);
+            EXPECT_EQ(fs::file_size(path + "-wal") > 0, c.written);
+            EXPECT_TRUE(c.holdsSecond(settings));
+        }
+        StoredSettings reopened(path);  // and it is what the file holds
+        EXPECT_TRUE(c.holdsSecond(reopened));
+    }
+    EXPECT_EQ(m_Log.Count(LogLevel::Error), 0u);
+}
+
 // Entry i of the kill test: kinds in turn integer, float, string.
 std::string KillKey(int i) { return fmt::format("{:08x}-4e1a-9c8b-kill", i); }
 
@@ -116,7 +176,7 @@ TEST_F(StorageTest, EverySetSurvivesTheProcessBeingKilled) {
         StoredSettings settings(path);
         for (int i = 0; i < Count; ++i) {
             if (i % 3 == 0) settings.SetInt(KillKey(i), i * 7 - 100);
-            if (i % 3 == 1) settings.SetFloat(KillKey(i), i * 0.25f);
+            if (i % 3 == 1) settings.SetFloat(KillKey(i), static_cast<float>(i) * 0.25f);
             if (i % 3 == 2) settings.SetString(KillKey(i), fmt::format("value '{}'", i));
         }
         const char byte = 1;
@@ -138,7 +198,7 @@ TEST_F(StorageTest, EverySetSurvivesTheProcessBeingKilled) {
         SCOPED_TRACE(i);
         switch (i % 3) {
             case 0: EXPECT_EQ(settings.GetInt(KillKey(i), INT_MIN), i * 7 - 100); break;
-            case 1: EXPECT_EQ(settings.GetFloat(KillKey(i), -1), i * 0.25f); break;
+            case 1: EXPECT_EQ(settings.GetFloat(KillKey(i), -1), static_cast<float>(i) * 0.25f); break;
             default: EXPECT_EQ(settings.GetString(KillKey(i)), fmt::format("value '{}'", i));
         }
     }
@@ -161,7 +221,7 @@ std::string MakeBadFile(Bad kind, const std::string& scratch) {
         case Bad::TruncatedDatabase: {
             {
                 StoredSettings settings(scratch);
-                for (int i = 0; i < 300; ++i) settings.SetString(KillKey(i), std::string(200, 'a' + i % 26));
+                for (int i = 0; i < 300; ++i) settings.SetString(KillKey(i), std::string(200, static_cast<char>('a' + i % 26)));
             }
             std::string bytes = ReadFile(scratch);
             bytes.resize(bytes.size() / 2);
@@ -228,8 +288,8 @@ TEST_P(CorruptFileTest, IsSetAsideWithItsBytesAndANewStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Storage, CorruptFileTest,
                          ::testing::Values(Bad::RandomBytes, Bad::TruncatedDatabase, Bad::TextFile, Bad::OtherSchema),
-                         [](const ::testing::TestParamInfo<Bad>& info) {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<Bad>& param) {
+                             switch (param.param) {
                                  case Bad::RandomBytes: return "RandomBytes";
                                  case Bad::TruncatedDatabase: return "TruncatedDatabase";
                                  case Bad::TextFile: return "TextFile";
