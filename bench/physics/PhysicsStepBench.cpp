@@ -24,8 +24,10 @@
 
 namespace {
 
-// us_per_step of each reported run, by benchmark name.
+// us_per_step of each reported run, by benchmark name; the medians Google Benchmark reports itself
+// when only aggregates are shown.
 std::map<std::string, std::vector<double>> g_Runs;
+std::map<std::string, double> g_Medians;
 
 // The console's report, keeping each repetition's figure for the ratios.
 class Collector final : public benchmark::ConsoleReporter {
@@ -33,8 +35,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const auto counter = run.counters.find("us_per_step");
-            if (run.run_type == Run::RT_Iteration && counter != run.counters.end())
-                g_Runs[run.run_name.str()].push_back(counter->second.value);
+            if (counter == run.counters.end()) continue;
+            if (run.run_type == Run::RT_Iteration) g_Runs[run.run_name.str()].push_back(counter->second.value);
+            else if (run.aggregate_name == "median") g_Medians[run.run_name.str()] = counter->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -64,6 +67,7 @@ BENCHMARK(BM_PhysicsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
@@ -74,9 +78,14 @@ void PrintRatios() {
     const char* names[] = {"bricks dynamic, asleep", "bricks kinematic"};
     for (int variant = 0; variant < 2; ++variant) {
         const std::string arg = "/" + std::to_string(variant);
-        const auto ours = g_Runs.find("BM_PhysicsStep" + arg), raw = g_Runs.find("BM_RawBulletStep" + arg);
-        if (ours == g_Runs.end() || raw == g_Runs.end()) continue;
-        const double a = Median(ours->second), b = Median(raw->second);
+        auto median = [](const std::string& name) {
+            const auto runs = g_Runs.find(name);
+            if (runs != g_Runs.end()) return Median(runs->second);
+            const auto reported = g_Medians.find(name);
+            return reported != g_Medians.end() ? reported->second : 0.0;
+        };
+        const double a = median("BM_PhysicsStep" + arg), b = median("BM_RawBulletStep" + arg);
+        if (a <= 0 || b <= 0) continue;
         std::printf("%-23s %12.1f %20.1f %8.2fx\n", names[variant], a, b, a / b);
     }
 }

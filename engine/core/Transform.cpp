@@ -2,11 +2,15 @@
 
 #include "engine/core/SceneObject.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace Engine {
 namespace {
+
+uint64_t g_ChangeClock = 0;
 
 glm::mat4 TRS(const Vector3& p, const Quaternion& r, const Vector3& s) {
     glm::mat4 m = glm::mat4_cast(static_cast<const glm::quat&>(r));
@@ -38,8 +42,7 @@ Vector3 Transform::GetPosition() const {
 }
 
 void Transform::SetPosition(const Vector3& worldPosition) {
-    if (Transform* parent = GetParent()) m_LocalPosition = parent->InverseTransformPoint(worldPosition);
-    else m_LocalPosition = worldPosition;
+    Assign(m_LocalPosition, GetParent() ? GetParent()->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 Quaternion Transform::GetRotation() const {
@@ -48,8 +51,8 @@ Quaternion Transform::GetRotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
-    if (Transform* parent = GetParent()) m_LocalRotation = (Quaternion::Inverse(parent->GetRotation()) * worldRotation).Normalized();
-    else m_LocalRotation = worldRotation.Normalized();
+    if (Transform* parent = GetParent()) Assign(m_LocalRotation, (Quaternion::Inverse(parent->GetRotation()) * worldRotation).Normalized());
+    else Assign(m_LocalRotation, worldRotation.Normalized());
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
@@ -86,7 +89,7 @@ void Transform::Translate(const Vector3& delta, bool worldSpace) {
 void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     Quaternion q = Quaternion::Euler(eulerDegrees);
     if (worldSpace) SetRotation(q * GetRotation());
-    else m_LocalRotation = (m_LocalRotation * q).Normalized();
+    else SetLocalRotation(m_LocalRotation * q);
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
@@ -121,5 +124,20 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 size_t Transform::GetSiblingIndex() const { return GetSceneObject().GetSiblingIndex(); }
+
+void Transform::Touch() { m_Changed = ++g_ChangeClock; }
+
+uint64_t Transform::LastChange() const {
+    uint64_t latest = 0;
+    for (const Transform* t = this; t; t = t->GetParent()) {
+        const SceneObject* parent = t->GetSceneObject().GetParent();
+        if (parent != t->m_ParentSeen) {
+            t->m_ParentSeen = parent;
+            t->m_Changed = ++g_ChangeClock;
+        }
+        latest = std::max(latest, t->m_Changed);
+    }
+    return latest;
+}
 
 }  // namespace Engine

@@ -12,6 +12,9 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <cstdint>
+#include <cstring>
+
 namespace Engine {
 
 class Transform final : public Component {
@@ -20,13 +23,13 @@ public:
     bool CanBeDisabled() const override { return false; }
 
     Vector3 GetLocalPosition() const { return m_LocalPosition; }
-    void SetLocalPosition(const Vector3& p) { m_LocalPosition = p; }
+    void SetLocalPosition(const Vector3& p) { Assign(m_LocalPosition, p); }
     Quaternion GetLocalRotation() const { return m_LocalRotation; }
-    void SetLocalRotation(const Quaternion& r) { m_LocalRotation = r.Normalized(); }
+    void SetLocalRotation(const Quaternion& r) { Assign(m_LocalRotation, r.Normalized()); }
     Vector3 GetLocalScale() const { return m_LocalScale; }
-    void SetLocalScale(const Vector3& s) { m_LocalScale = s; }
+    void SetLocalScale(const Vector3& s) { Assign(m_LocalScale, s); }
     Vector3 GetLocalEulerAngles() const { return m_LocalRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& degrees) { m_LocalRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) { Assign(m_LocalRotation, Quaternion::Euler(degrees)); }
 
     Vector3 GetPosition() const;
     void SetPosition(const Vector3& worldPosition);
@@ -65,10 +68,28 @@ public:
     bool IsChildOf(const Transform& other) const;
     size_t GetSiblingIndex() const;
 
+    // When the world placement last changed, as a stamp that only grows: the latest change of this
+    // transform's or any parent's local placement (a value set to what it was is none), or of a
+    // parent. Equal stamps mean the world placement is the one seen then, without comparing poses.
+    uint64_t LastChange() const;
+
 private:
+    // Bit for bit: a value equal but for the sign of a zero is stored as given.
+    template <class T>
+    void Assign(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        Touch();
+    }
+    void Touch();
+
     Vector3 m_LocalPosition;
     Quaternion m_LocalRotation;
     Vector3 m_LocalScale = Vector3::One();
+    // The stamp of the last local change, and the parent it was seen under (a new parent counts as
+    // a change, found when the stamp is next asked for).
+    mutable uint64_t m_Changed = 0;
+    mutable const SceneObject* m_ParentSeen = nullptr;
 };
 
 }  // namespace Engine

@@ -46,8 +46,9 @@ void Collider::OnEnable() {
         def.rotation = inverse * t.GetRotation();
         m_Body = body;
     } else {
-        def.position = m_LastPosition = t.GetPosition();
-        def.rotation = m_LastRotation = t.GetRotation();
+        def.position = t.GetPosition();
+        def.rotation = t.GetRotation();
+        m_SeenChange = t.LastChange();
         system->AddStatic(*this);
     }
     FillShape(def, AbsScale(t));

@@ -57,8 +57,7 @@ private:
     friend class PhysicsSystem;
     friend class Rigidbody;
     Ref<Rigidbody> m_Body;
-    Vector3 m_LastPosition;  // static colliders: the pose last given to the world
-    Quaternion m_LastRotation;
+    uint64_t m_SeenChange = 0;  // static colliders: the transform's change stamp at the last pose given
 };
 
 class SphereCollider final : public Collider {

@@ -58,27 +58,22 @@ void PhysicsSystem::OnPhysicsStep(float dt) {
         j.m_Handle = j.Create(m_Physics, body->m_Handle, connected ? connected->m_Handle : BodyId{});
         m_PendingJoints.erase(m_PendingJoints.begin() + static_cast<long>(i));
     }
-    // Transforms to bodies: kinematic bodies follow; anything code moved is teleported.
+    // Transforms to bodies: kinematic bodies follow; anything code moved (its transform's change
+    // stamp moved on since the world had its pose) is teleported.
     for (Rigidbody* rb : m_Bodies) {
         const Transform& t = rb->GetTransform();
-        Vector3 p = t.GetPosition();
-        Quaternion r = t.GetRotation();
         if (rb->m_IsKinematic) {
-            m_Physics.MoveKinematic(rb->m_Handle, p, r);
-        } else if (p != rb->m_WrittenPosition || r != rb->m_WrittenRotation) {
-            m_Physics.SetPose(rb->m_Handle, p, r);
-            rb->m_WrittenPosition = p;
-            rb->m_WrittenRotation = r;
+            m_Physics.MoveKinematic(rb->m_Handle, t.GetPosition(), t.GetRotation());
+        } else if (const uint64_t change = t.LastChange(); change != rb->m_SeenChange) {
+            m_Physics.SetPose(rb->m_Handle, t.GetPosition(), t.GetRotation());
+            rb->m_SeenChange = change;
         }
     }
     for (Collider* c : m_Statics) {
         const Transform& t = c->GetTransform();
-        Vector3 p = t.GetPosition();
-        Quaternion r = t.GetRotation();
-        if (p != c->m_LastPosition || r != c->m_LastRotation) {
-            m_Physics.SetColliderPose(c->m_Handle, p, r);
-            c->m_LastPosition = p;
-            c->m_LastRotation = r;
+        if (const uint64_t change = t.LastChange(); change != c->m_SeenChange) {
+            m_Physics.SetColliderPose(c->m_Handle, t.GetPosition(), t.GetRotation());
+            c->m_SeenChange = change;
         }
     }
 
@@ -88,11 +83,9 @@ void PhysicsSystem::OnPhysicsStep(float dt) {
         uint64_t tag = m_Physics.GetUserData(id);
         auto* rb = dynamic_cast<Rigidbody*>(ObjectTable::Resolve(uint32_t(tag >> 32), uint32_t(tag & 0xffffffffu)));
         if (!rb || rb->m_IsKinematic) continue;
-        Vector3 p = m_Physics.GetPosition(id);
-        Quaternion r = m_Physics.GetRotation(id);
-        rb->GetTransform().SetPositionAndRotation(p, r);
-        rb->m_WrittenPosition = p;
-        rb->m_WrittenRotation = r;
+        Transform& t = rb->GetTransform();
+        t.SetPositionAndRotation(m_Physics.GetPosition(id), m_Physics.GetRotation(id));
+        rb->m_SeenChange = t.LastChange();
     }
     // Delivery may disable colliders (which ends their pairs) or make new ones; walk by index.
     const auto& events = m_Physics.Events();

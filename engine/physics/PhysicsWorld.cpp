@@ -1181,11 +1181,12 @@ void PhysicsWorld::Impl::ReadManifolds(bool awakeOnly, std::vector<PairEntry>& o
 void PhysicsWorld::Impl::CollectPairs() {
     carriedOver = !pairsStale && !dispatcher.Overflowed();
     pairsStale = false;
-    carriedPairs.clear();
+    pairsUnchanged = false;
     droppedPairs.clear();
     freshPairs.clear();
     if (carriedOver)
-        for (const PairEntry& e : previousPairs) (Carries(e) ? carriedPairs : droppedPairs).push_back(e);
+        for (const PairEntry& e : previousPairs)
+            if (!Carries(e)) droppedPairs.push_back(e);
     dispatcher.ClearReleased();
     std::vector<PairEntry>& read = carriedOver ? freshPairs : pairs;
     read.clear();
@@ -1194,6 +1195,18 @@ void PhysicsWorld::Impl::CollectPairs() {
     // One entry per pair (a compound manifold, or several manifolds, may name it more than once).
     read.erase(std::unique(read.begin(), read.end(), SamePair), read.end());
     if (!carriedOver) return;
+    // Nothing dropped and nothing read: last step's list is this step's (stays need a list of their own).
+    pairsUnchanged = droppedPairs.empty() && freshPairs.empty() && !def.reportContactStay;
+    if (pairsUnchanged) return;
+    carriedPairs.clear();
+    size_t dropped = 0;  // the dropped are last step's pairs in their order
+    for (const PairEntry& e : previousPairs) {
+        if (dropped < droppedPairs.size() && SamePair(e, droppedPairs[dropped])) {
+            ++dropped;
+            continue;
+        }
+        carriedPairs.push_back(e);
+    }
     pairs.clear();
     std::merge(carriedPairs.begin(), carriedPairs.end(), freshPairs.begin(), freshPairs.end(), std::back_inserter(pairs),
                PairLess);
@@ -1256,7 +1269,7 @@ void PhysicsWorld::Impl::DiffPairs() {
         Engine::DiffPairs(droppedPairs, freshPairs, false, PairLess, makeEvent);
     else
         Engine::DiffPairs(previousPairs, pairs, def.reportContactStay, PairLess, makeEvent);
-    std::swap(pairs, previousPairs);
+    if (!pairsUnchanged) std::swap(pairs, previousPairs);
 }
 
 ContactRecord ContactRecord::Flipped() const { return FlippedRecord(*this); }

@@ -174,6 +174,7 @@ struct PhysicsWorld::Impl {
     // pairs read again (sorted). DiffPairs then compares only the dropped with the read.
     std::vector<PairEntry> carriedPairs, droppedPairs, freshPairs;
     bool carriedOver = false;
+    bool pairsUnchanged = false;  // carried over whole: previousPairs already holds this step's
     bool pairsStale = true;  // something the pairs are made of changed: read them all next time
     std::vector<PhysicsEvent> events;
     std::vector<BodyId> moved;

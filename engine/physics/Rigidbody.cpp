@@ -18,8 +18,9 @@ void Rigidbody::OnEnable() {
     const Transform& t = GetTransform();
     BodyDef def;
     def.type = m_IsKinematic ? BodyType::Kinematic : BodyType::Dynamic;
-    def.position = m_WrittenPosition = t.GetPosition();
-    def.rotation = m_WrittenRotation = t.GetRotation();
+    def.position = t.GetPosition();
+    def.rotation = t.GetRotation();
+    m_SeenChange = t.LastChange();
     def.mass = m_Mass;
     def.linearDrag = m_Drag;
     def.angularDrag = m_AngularDrag;
@@ -57,8 +58,7 @@ void Rigidbody::OnDisable() {
     for (Collider* c : colliders)
         if (c->m_Body.Get() == this && c->m_Handle) {
             c->m_Body.Reset();
-            c->m_LastPosition = c->GetTransform().GetPosition();
-            c->m_LastRotation = c->GetTransform().GetRotation();
+            c->m_SeenChange = c->GetTransform().LastChange();
             system->AddStatic(*c);
         }
     std::vector<Joint*> joints;
@@ -82,8 +82,10 @@ void Rigidbody::SetKinematic(bool kinematic) {
     m_IsKinematic = kinematic;
     SARVO_WORLD_OR()
     world.SetKinematic(m_Handle, kinematic);
-    m_WrittenPosition = world.GetPosition(m_Handle);
-    m_WrittenRotation = world.GetRotation(m_Handle);
+    // A body made dynamic starts from the transform's pose unless the world has it already.
+    const Transform& t = GetTransform();
+    const bool same = world.GetPosition(m_Handle) == t.GetPosition() && world.GetRotation(m_Handle) == t.GetRotation();
+    m_SeenChange = same ? t.LastChange() : 0;
 }
 void Rigidbody::SetMass(float mass) {
     m_Mass = mass;
@@ -112,13 +114,13 @@ void Rigidbody::SetPosition(const Vector3& position) {
     GetTransform().SetPosition(position);
     SARVO_WORLD_OR()
     world.SetPosition(m_Handle, position);
-    m_WrittenPosition = position;
+    m_SeenChange = GetTransform().LastChange();
 }
 void Rigidbody::SetRotation(const Quaternion& rotation) {
     GetTransform().SetRotation(rotation);
     SARVO_WORLD_OR()
     world.SetRotation(m_Handle, rotation);
-    m_WrittenRotation = rotation;
+    m_SeenChange = GetTransform().LastChange();
 }
 void Rigidbody::MovePosition(const Vector3& position) {
     if (m_IsKinematic) GetTransform().SetPosition(position);

@@ -71,8 +71,7 @@ private:
     bool m_IsKinematic = false;
     int m_Constraints = 0;  // BodyConstraints bits
     BodyId m_Handle;
-    Vector3 m_WrittenPosition;  // the pose last written to the transform (to see code moving it)
-    Quaternion m_WrittenRotation;
+    uint64_t m_SeenChange = 0;  // the transform's change stamp when the world last had its pose
 };
 
 }  // namespace Engine

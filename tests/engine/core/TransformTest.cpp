@@ -5,6 +5,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 namespace CoreTests {
 namespace {
 
@@ -79,7 +83,7 @@ TEST_P(ReparentTest, SetParent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, ReparentTest, ::testing::ValuesIn(kReparentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TransformTest, EulerAnglesRoundTripThroughTheParent) {
     Transform& child = parent.GetSceneObject().CreateChild("C").GetTransform();
@@ -104,6 +108,34 @@ TEST_F(TransformTest, LookAtThroughTheParent) {
 
     child.SetRotation(Quaternion::LookRotation({-1, 0, 1}, Vector3::Up()));
     EXPECT_TRUE(Near(child.Forward(), Vector3(-1, 0, 1).Normalized()));
+}
+
+// The change stamp moves on with every real change of the world placement: the transform's own
+// local values, a parent's, a new parent; a value set to what it was, or a child's change, is none.
+TEST_F(TransformTest, TheChangeStampMovesOnWithTheWorldPlacementOnly) {
+    Transform& child = parent.GetSceneObject().CreateChild("C").GetTransform();
+    Transform& grandchild = child.GetSceneObject().CreateChild("G").GetTransform();
+    Transform& other = world.CreateSceneObject("O").GetTransform();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    };
+    const std::vector<Step> steps = {
+        {"child's local position", [&] { child.SetLocalPosition({1, 1, 1}); }, true},
+        {"the same local position", [&] { child.SetLocalPosition({1, 1, 1}); }, false},
+        {"parent's rotation", [&] { parent.SetLocalRotation(Quaternion::Euler(0, 45, 0)); }, true},
+        {"parent's scale", [&] { parent.SetLocalScale({1, 1, 1}); }, true},
+        {"a grandchild's position", [&] { grandchild.SetLocalPosition({0, 3, 0}); }, false},
+        {"a new parent", [&] { child.SetParent(&other, false); }, true},
+        {"the old parent", [&] { parent.SetLocalPosition({9, 9, 9}); }, false},
+        {"the new parent", [&] { other.Rotate({0, 0, 30}); }, true},
+    };
+    for (const Step& s : steps) {
+        const uint64_t before = child.LastChange();
+        s.act();
+        EXPECT_EQ(child.LastChange() != before, s.moves) << s.what;
+    }
 }
 
 }  // namespace

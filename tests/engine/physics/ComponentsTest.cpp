@@ -178,3 +178,28 @@ TEST(Physics2DComponentsTest, ABoxLandsOnTheGroundAndIsThrownOffIt) {
 }
 
 }  // namespace
+
+// A body's pose goes to the world only when its transform changed. Under a turned, scaled parent
+// that stays put, the pose read back through the parent differs from the one written in the last
+// bits; comparing them would teleport (and wake) the body every step. Moving the parent still
+// carries the body along.
+TEST_F(PhysicsComponentsTest, ABodyUnderAStillParentSleepsAndMovesWhenTheParentDoes) {
+    Floor();
+    SceneObject& parent = world.CreateSceneObject("Parent");
+    parent.GetTransform().SetPosition(Vector3(0.3f, 0.7f, -0.2f));
+    parent.GetTransform().SetRotation(Quaternion::Euler(Vector3(0, 37, 0)));
+    parent.GetTransform().SetLocalScale(Vector3(1.3f, 1.3f, 1.3f));
+    SceneObject& box = world.CreateSceneObject("Box");
+    box.GetTransform().SetParent(&parent.GetTransform());
+    box.GetTransform().SetPosition(Vector3(0.1f, 1.0f, 0.2f));
+    box.AddComponent<BoxCollider>().SetSize(Vector3(0.4f, 0.4f, 0.4f));
+    auto& body = box.AddComponent<Rigidbody>();
+    Run(5);
+    EXPECT_TRUE(body.IsSleeping());
+    const Vector3 rest = box.GetTransform().GetPosition();
+    EXPECT_NEAR(rest.y, 0.2f, 0.02f);  // half its size above the floor (it kept its world scale)
+
+    parent.GetTransform().SetPosition(parent.GetTransform().GetPosition() + Vector3(2, 0, 0));
+    Run(0.04);
+    EXPECT_NEAR(body.GetPosition().x, rest.x + 2, 0.01f);
+}

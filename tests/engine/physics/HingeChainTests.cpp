@@ -116,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(PhysicsJoints, SpineChain,
                          ::testing::Values(FoldCase{5, -144.0f}, FoldCase{5, -57.6f}, FoldCase{10, -144.0f},
                                            FoldCase{10, -57.6f}, FoldCase{15, -144.0f}, FoldCase{15, -57.6f},
                                            FoldCase{20, -144.0f}, FoldCase{20, -57.6f}),
-                         [](const ::testing::TestParamInfo<FoldCase>& info) {
-                             return "Segments" + std::to_string(info.param.segments) + "Fold" +
-                                    std::to_string(int(std::lround(-info.param.fold * 10.0f)));
+                         [](const ::testing::TestParamInfo<FoldCase>& test) {
+                             return "Segments" + std::to_string(test.param.segments) + "Fold" +
+                                    std::to_string(int(std::lround(-test.param.fold * 10.0f)));
                          });
 
 TEST(PhysicsJoints, SameCallsGiveTheSameChain) {
@@ -295,8 +295,8 @@ TEST_P(JointSet, HoldsTogetherWithinItsLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhysicsJoints, JointSet, ::testing::Values(Shape::Branching, Shape::Loop, Shape::OnTheFloor),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<Shape>& test) {
+                             switch (test.param) {
                                  case Shape::Branching: return std::string("Branching");
                                  case Shape::Loop: return std::string("Loop");
                                  case Shape::OnTheFloor: return std::string("OnTheFloor");
