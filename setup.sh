@@ -9,8 +9,9 @@
 #                                          process; fails on a crash or on RSS growing past 5%
 #   ./setup.sh build                       install what is missing and build only
 #   ./setup.sh install                     install what is missing only
-# SARVO_WERROR=ON makes warnings in the project's code errors (CI sets it); SARVO_JOBS sets how many
-# compile and test jobs run at once (all cores by default).
+# SARVO_WERROR=ON makes warnings in the project's code errors; SARVO_LINE_TABLES_ONLY=ON keeps only
+# the debug information stack traces need, for faster builds (CI sets both); SARVO_JOBS sets how
+# many compile and test jobs run at once (all cores by default).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -40,20 +41,24 @@ install_missing() {
 
 build() {
   local preset="$1"
-  cmake --preset "$preset" -DSARVO_WERROR="${SARVO_WERROR:-OFF}" >/dev/null
+  cmake --preset "$preset" -DSARVO_WERROR="${SARVO_WERROR:-OFF}" \
+    -DSARVO_LINE_TABLES_ONLY="${SARVO_LINE_TABLES_ONLY:-OFF}" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
 }
 
-# Each fuzzer from its seed corpus (tests/data/fuzz/<name>/, read only) for the given seconds. New
-# inputs it finds go to build/fuzz/corpus/<name>/, a crashing input to build/fuzz/findings/.
+# Each fuzzer from its seed corpus (tests/data/fuzz/<name>/, read only) for the given seconds, with
+# fuzz/<name>.dict where there is one. New inputs it finds go to build/fuzz/corpus/<name>/, a
+# crashing input to build/fuzz/findings/.
 fuzz() {
   local seconds="$1" status=0
   mkdir -p build/fuzz/findings
   for name in "${FUZZERS[@]}"; do
     mkdir -p "build/fuzz/corpus/$name"
+    local dict=()
+    [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
     echo "fuzz: $name for $seconds s"
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1" \
-      "build/fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 \
+      "build/fuzz/fuzz/fuzz_$name" "${dict[@]}" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$name-" \
         "build/fuzz/corpus/$name" "tests/data/fuzz/$name" 2> "build/fuzz/$name.log" || status=1
     grep -E "^stat::number_of_executed_units|^SUMMARY|^==[0-9]+==ERROR|Test unit written" "build/fuzz/$name.log" || true
