@@ -153,8 +153,18 @@ struct PhysicsWorld::Impl {
     explicit Impl(const PhysicsWorldDef& def);
     ~Impl();
 
+    // Bullet clears its manifold and collision-algorithm pools when the configuration is made, and
+    // its default of 4096 each costs more at start-up than a level ever uses; a full pool falls back
+    // to the heap, so the size changes cost, never behaviour.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+
     PhysicsWorldDef def;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     PairDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     JointSolver solver;
