@@ -8,8 +8,8 @@
 // Counters: per_listener (time per raise divided by N), allocs_per_raise (heap allocations per
 // raise in steady state; 0 expected for ours). The figure to watch: BM_CustomEvent's per_listener
 // at most 1.5 times BM_FunctionVector's at 1, 8 and 64 listeners. One listener shows the raise's
-// fixed cost (the list check and the nesting count that keeps entries removed during a raise alive
-// until it ends), which must stay small beside a listener's call.
+// fixed cost (the list check, the nesting count that keeps entries removed during a raise alive
+// until it ends, and the thread's nesting limit), which must stay small beside a listener's call.
 #include "testing/AllocationCounter.h"
 #include "framework/events/CustomAction.h"
 #include "framework/events/CustomEvent.h"

@@ -17,6 +17,7 @@
 // - Each entry is kept alive while it is being called, so a listener may remove itself and still
 //   throw (its exception is logged with its name): entries removed during a raise are retired and
 //   released when the outermost raise of this event ends.
+// - A raise nested inside kMaxRaiseDepth others on the thread is refused (BaseEvent).
 // - With SystemSettings::m_CatchExceptions each call is guarded: what a listener throws is logged
 //   and the walk goes on; without it the exception leaves the raise and older entries are not called.
 #include "framework/events/ActionNotSupportedException.h"
@@ -33,6 +34,7 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,7 +86,7 @@ public:
         for (size_t i = m_ActionList->size(); i-- > 0;) {
             if (!(*m_ActionList)[i].reference->Equals(&reference)) continue;
             if (m_Raising > 0) m_Retired.push_back(std::move((*m_ActionList)[i].reference));
-            m_ActionList->erase(m_ActionList->begin() + i);
+            m_ActionList->erase(m_ActionList->begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
     // An action object of this signature as the reference (this overload also settles the choice
@@ -176,7 +178,12 @@ protected:
         if (!m_ActionList) return;
         size_t index = m_ActionList->size();
         if (index == 0) return;
-        const RaiseScope raising(*this);
+        const int depth = t_RaiseDepth;
+        if (depth >= kMaxRaiseDepth) [[unlikely]] {
+            RefuseNestedRaise();
+            return;
+        }
+        const RaiseScope raising(*this, depth);
         do {
             --index;
             invokeOne((*m_ActionList)[index]);
@@ -203,15 +210,23 @@ protected:
     std::optional<std::vector<Entry>> m_ActionList;
 
 private:
-    // Counts the raises in progress (they nest); the last one to end releases the retired entries.
+    // Counts the raises in progress, of this event (the last one to end releases the retired
+    // entries) and of all on the thread (the nesting limit). The thread's count is put back to the
+    // value it had, as raises nest strictly: a store, where a decrement would read it again (that
+    // read-modify-write cost the one-listener raise a fifth of its time).
     struct RaiseScope {
-        explicit RaiseScope(BaseCustomEvent& event) : m_Event(event) { ++m_Event.m_Raising; }
+        RaiseScope(BaseCustomEvent& event, int depth) : m_Event(event), m_Depth(depth) {
+            ++m_Event.m_Raising;
+            t_RaiseDepth = depth + 1;
+        }
         ~RaiseScope() {
+            t_RaiseDepth = m_Depth;
             if (--m_Event.m_Raising == 0 && !m_Event.m_Retired.empty()) [[unlikely]] m_Event.ReleaseRetired();
         }
         RaiseScope(const RaiseScope&) = delete;
         RaiseScope& operator=(const RaiseScope&) = delete;
         BaseCustomEvent& m_Event;
+        const int m_Depth;
     };
 
     // Entries removed while a raise is in progress, kept alive until it ends.

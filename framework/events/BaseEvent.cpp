@@ -3,6 +3,9 @@
 #include "framework/events/ActionNotSupportedException.h"
 #include "framework/events/BaseAction.h"
 
+#include "engine/core/Object.h"
+#include "engine/log/Log.h"
+
 #include <fmt/format.h>
 
 namespace Tovik::Framework::GenericEventSystem {
@@ -52,6 +55,14 @@ std::string BaseEvent::GetActionUnsupportedAddMessage(const BaseAction& action) 
 
 std::string BaseEvent::GetActionUnsupportedRemoveMessage(const BaseAction& action) const {
     return fmt::format(fmt::runtime(UnRegisterNotSpportedMessage), ToString(ArgTypes()), action.RawAction().ToString());
+}
+
+void BaseEvent::RefuseNestedRaise() const {
+    Engine::Log::Error(fmt::format("The event {} of {} was not raised: {} raises were already in progress, nested one in "
+                                   "another. Its listeners lead back to raising events without end (a wiring loop?).",
+                                   ToString(ArgTypes()), m_Holder ? m_Holder->ToString() : std::string("no known holder"),
+                                   kMaxRaiseDepth),
+                       m_Holder);
 }
 
 }  // namespace Tovik::Framework::GenericEventSystem

@@ -11,6 +11,10 @@
 
 #include <string>
 
+namespace Engine {
+class Object;
+}
+
 namespace Tovik::Framework::GenericEventSystem {
 
 class BaseAction;
@@ -48,10 +52,29 @@ public:
     std::string GetActionUnsupportedAddMessage(const BaseAction& action) const;
     std::string GetActionUnsupportedRemoveMessage(const BaseAction& action) const;
 
+    // The object holding this event, as stored wiring found it (IMultipleEvent::AddEvents); null
+    // for an event never wired. It names the event in messages.
+    const Engine::Object* Holder() const { return m_Holder; }
+    void SetHolder(const Engine::Object* holder) { m_Holder = holder; }
+
+    // Raises nest (a listener raises another event, or the same one): at most this many are in
+    // progress on one thread, every event's counted together. A raise beyond it is refused with
+    // an error naming the event's holder and calls no listener, so a wiring loop (an event whose
+    // listeners lead back to raising it) ends instead of overflowing the stack.
+    static constexpr int kMaxRaiseDepth = 64;
+
 protected:
     BaseEvent() = default;
     BaseEvent(const BaseEvent&) = default;
     BaseEvent& operator=(const BaseEvent&) = default;
+
+    // The raises in progress on this thread (every event's).
+    static inline constinit thread_local int t_RaiseDepth = 0;
+    // Logs the refusal of a raise nested past kMaxRaiseDepth.
+    [[gnu::cold, gnu::noinline]] void RefuseNestedRaise() const;
+
+private:
+    const Engine::Object* m_Holder = nullptr;
 };
 
 }  // namespace Tovik::Framework::GenericEventSystem

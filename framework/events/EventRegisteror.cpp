@@ -131,7 +131,11 @@ BaseEvent* EventRegisteror::GetEventReference(IMultipleEvent* holder, int eventI
     if (holder == nullptr) return nullptr;
     holder->AddEvents(EventList(m_SharedEvents));
     const int count = static_cast<int>(m_SharedEvents.size());
-    if (eventIndex >= 0 && eventIndex < count) return m_SharedEvents[static_cast<size_t>(eventIndex)];
+    if (eventIndex >= 0 && eventIndex < count) {
+        BaseEvent* event = m_SharedEvents[static_cast<size_t>(eventIndex)];
+        if (event) event->SetHolder(AsObject(holder));
+        return event;
+    }
     Engine::Log::Error(fmt::format(fmt::runtime(StoredEventIndexMessage), eventIndex, count - 1, HolderName(holder),
                                    HolderClass(holder), EventInterfaceName, GetName()),
                        this);
