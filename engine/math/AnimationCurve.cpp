@@ -59,7 +59,7 @@ int AnimationCurve::MoveKey(int index, const Keyframe& key) {
     if (index < 0 || index >= Length()) return -1;
     Keyframe moved = key;
     for (int i = 0; i < Length(); ++i)
-        if (i != index && m_Keys[i].time == key.time) moved.time = m_Keys[index].time;
+        if (i != index && m_Keys[static_cast<size_t>(i)].time == key.time) moved.time = m_Keys[static_cast<size_t>(index)].time;
     m_Keys.erase(m_Keys.begin() + index);
     const auto at = std::upper_bound(m_Keys.begin(), m_Keys.end(), moved, ByTime);
     const auto newIndex = at - m_Keys.begin();
@@ -69,7 +69,7 @@ int AnimationCurve::MoveKey(int index, const Keyframe& key) {
 
 Keyframe AnimationCurve::operator[](int index) const {
     if (index < 0 || index >= Length()) return Keyframe();
-    return m_Keys[index];
+    return m_Keys[static_cast<size_t>(index)];
 }
 
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
@@ -90,7 +90,7 @@ AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, floa
 
 void AnimationCurve::SmoothTangents(int index, float weight) {
     if (index < 0 || index >= Length() || Length() < 2) return;
-    Keyframe& key = m_Keys[index];
+    Keyframe& key = m_Keys[static_cast<size_t>(index)];
     auto slope = [](const Keyframe& a, const Keyframe& b) {
         const float dt = b.time - a.time;
         return dt != 0.0f ? (b.value - a.value) / dt : 0.0f;
@@ -99,11 +99,11 @@ void AnimationCurve::SmoothTangents(int index, float weight) {
     if (index == 0) {
         tangent = slope(key, m_Keys[1]);
     } else if (index == Length() - 1) {
-        tangent = slope(m_Keys[index - 1], key);
+        tangent = slope(m_Keys[static_cast<size_t>(index - 1)], key);
     } else {
         weight = std::clamp(weight, -1.0f, 1.0f);
-        tangent = 0.5f * (1.0f + weight) * slope(m_Keys[index - 1], key) +
-                  0.5f * (1.0f - weight) * slope(key, m_Keys[index + 1]);
+        tangent = 0.5f * (1.0f + weight) * slope(m_Keys[static_cast<size_t>(index - 1)], key) +
+                  0.5f * (1.0f - weight) * slope(key, m_Keys[static_cast<size_t>(index + 1)]);
     }
     key.inTangent = tangent;
     key.outTangent = tangent;

@@ -34,14 +34,14 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
     }
     out.width = w;
     out.height = h;
-    out.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    out.pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(data);
     return true;
 }
 
 bool WritePng(const std::string& path, const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
         Log::Error(fmt::format("The screenshot \"{}\" was not written: the image is empty.", path));
         return false;
     }
@@ -60,12 +60,12 @@ ImageDifference CompareImages(const Image& a, const Image& b, int channelThresho
         return d;
     }
     d.sameSize = true;
-    const size_t count = static_cast<size_t>(a.width) * a.height;
+    const size_t count = static_cast<size_t>(a.width) * static_cast<size_t>(a.height);
     if (count == 0) return d;
     uint64_t total = 0, differing = 0;
     for (size_t i = 0; i < count; ++i) {
         int worst = 0;
-        for (int c = 0; c < 3; ++c) {
+        for (size_t c = 0; c < 3; ++c) {
             const int diff = std::abs(static_cast<int>(a.pixels[i * 4 + c]) - static_cast<int>(b.pixels[i * 4 + c]));
             total += static_cast<uint64_t>(diff);
             worst = diff > worst ? diff : worst;

@@ -12,7 +12,7 @@ struct Image {
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4 bytes
 
-    const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
 };
 
 // False, with `error` set, when the file is missing or not an image; the image is read as RGBA.

@@ -170,7 +170,7 @@ const MeshData& GetPrimitiveMesh(PrimitiveMesh shape) {
     static const std::array<MeshData, kPrimitiveMeshCount> meshes = {MakeBox(),      MakeSphere(), MakeCapsule(),
                                                                      MakeCylinder(), MakePlane(),  MakeQuad()};
     const int index = static_cast<int>(shape);
-    return meshes[index >= 0 && index < kPrimitiveMeshCount ? index : 0];
+    return meshes[index >= 0 && index < kPrimitiveMeshCount ? static_cast<size_t>(index) : 0];
 }
 
 const char* PrimitiveMeshName(PrimitiveMesh shape) {

@@ -237,7 +237,7 @@ std::array<Plane, 6> FrustumPlanes(const glm::mat4& m) {
     const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
     const glm::vec4 raw[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
     std::array<Plane, 6> planes;
-    for (int i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < 6; ++i) {
         const glm::vec3 n(raw[i]);
         const float len = glm::length(n);
         planes[i] = {n / (len > 0 ? len : 1.0f), raw[i].w / (len > 0 ? len : 1.0f)};
@@ -374,7 +374,7 @@ bool Renderer::Impl::Initialize(const std::string& fontPath) {
 void Renderer::Impl::UploadMeshes() {
     for (int i = 0; i < kPrimitiveMeshCount; ++i) {
         const MeshData& data = GetPrimitiveMesh(static_cast<PrimitiveMesh>(i));
-        GpuMesh& m = meshes[i];
+        GpuMesh& m = meshes[static_cast<size_t>(i)];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -709,14 +709,14 @@ bool Renderer::ReadPixels(Image& out) const {
     out.width = r.frameWidth;
     out.height = r.frameHeight;
     const size_t rowBytes = static_cast<size_t>(out.width) * 4;
-    out.pixels.resize(rowBytes * out.height);
+    out.pixels.resize(rowBytes * static_cast<size_t>(out.height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     // GL's rows start at the bottom; images start at the top.
     for (int top = 0, bottom = out.height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(out.pixels.begin() + static_cast<std::ptrdiff_t>(top * rowBytes),
-                         out.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * rowBytes),
-                         out.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * rowBytes));
+        std::swap_ranges(out.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(top) * rowBytes),
+                         out.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(top + 1) * rowBytes),
+                         out.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(bottom) * rowBytes));
     for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
     return true;
 }

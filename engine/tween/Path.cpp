@@ -71,7 +71,7 @@ void Path::Measure() {
         Vector3 previous = m_Points[static_cast<size_t>(segment)];
         for (int i = 1; i <= m_Resolution; ++i) {
             const Vector3 p = i == m_Resolution ? m_Points[static_cast<size_t>(segment + 1)]
-                                                : Evaluate(segment, static_cast<float>(i) / m_Resolution);
+                                                : Evaluate(segment, static_cast<float>(i) / static_cast<float>(m_Resolution));
             distance += Vector3::Distance(previous, p);
             m_SampleDistances.push_back(distance);
             previous = p;
@@ -101,9 +101,9 @@ Vector3 Path::GetPoint(float percentage) const {
     const int piece = sample - 1;
     const int segment = piece / m_Resolution;
     const int step = piece % m_Resolution;
-    const Vector3 a = Evaluate(segment, static_cast<float>(step) / m_Resolution);
+    const Vector3 a = Evaluate(segment, static_cast<float>(step) / static_cast<float>(m_Resolution));
     const Vector3 b = step + 1 == m_Resolution ? m_Points[static_cast<size_t>(segment + 1)]
-                                               : Evaluate(segment, static_cast<float>(step + 1) / m_Resolution);
+                                               : Evaluate(segment, static_cast<float>(step + 1) / static_cast<float>(m_Resolution));
     return Vector3::LerpUnclamped(a, b, f);
 }
 

@@ -17,7 +17,7 @@ constexpr int kSpriteTop = UIFont::kBitmapHeight;  // sprites start below the fo
 
 void Put(std::vector<uint8_t>& pixels, int x, int y, const Rgba& c) {
     const auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    uint8_t* p = &pixels[(static_cast<size_t>(y) * UIAtlas::kSize + x) * 4];
+    uint8_t* p = &pixels[(static_cast<size_t>(y) * UIAtlas::kSize + static_cast<size_t>(x)) * 4];
     p[0] = byte(c.r);
     p[1] = byte(c.g);
     p[2] = byte(c.b);
@@ -121,10 +121,10 @@ UIAtlas::UIAtlas(const UIFont& font) {
     const std::vector<uint8_t>& bitmap = font.Bitmap();
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            uint8_t* p = &m_Pixels[(static_cast<size_t>(y) * kSize + x) * 4];
+            uint8_t* p = &m_Pixels[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
             p[0] = p[1] = p[2] = 255;
             const bool inFont = y < UIFont::kBitmapHeight && x < UIFont::kBitmapWidth && !bitmap.empty();
-            p[3] = inFont ? bitmap[static_cast<size_t>(y) * UIFont::kBitmapWidth + x] : 0;
+            p[3] = inFont ? bitmap[static_cast<size_t>(y) * UIFont::kBitmapWidth + static_cast<size_t>(x)] : 0;
         }
 
     // Solid: 8 x 8 opaque texels; drawn from the middle 4 x 4 so filtering never reaches an edge.

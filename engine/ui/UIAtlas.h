@@ -39,7 +39,7 @@ public:
     static float FontV(float y) { return y / static_cast<float>(kSize); }
 
     // The RGBA texel at (x, y), for tests.
-    const uint8_t* Texel(int x, int y) const { return &m_Pixels[(static_cast<size_t>(y) * kSize + x) * 4]; }
+    const uint8_t* Texel(int x, int y) const { return &m_Pixels[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4]; }
 
 private:
     std::vector<uint8_t> m_Pixels;

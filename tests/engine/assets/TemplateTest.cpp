@@ -2,6 +2,7 @@
 #include "AssetsFixture.h"
 
 #include "engine/core/Transform.h"
+#include "testing/ParamName.h"
 
 namespace AssetsTests {
 namespace {
@@ -63,7 +64,7 @@ TEST_P(InstantiateTest, GivesALiveCopyAtThePose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, InstantiateTest, ::testing::Values(PlaceCase{"UnderParent", true}, PlaceCase{"AtRoot", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 }  // namespace
 }  // namespace AssetsTests

@@ -1,4 +1,5 @@
 #include "engine/math/AnimationCurve.h"
+#include "testing/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         EvalCase{"StepOutLate", {Keyframe(0, 1, 0, kInf), Keyframe(1, 5)}, 0.999f, 1.0f},
         EvalCase{"StepOutAtKey", {Keyframe(0, 1, 0, kInf), Keyframe(1, 5)}, 1.0f, 5.0f},
         EvalCase{"StepIn", {Keyframe(0, 1), Keyframe(1, 5, -kInf, 0)}, 0.5f, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST(AnimationCurveTest, LinearIsAStraightLine) {
     const AnimationCurve line = AnimationCurve::Linear(0, 0, 2, 10);  // slope 5

@@ -1,4 +1,5 @@
 #include "engine/math/Color.h"
+#include "testing/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HsvCase{"Mid", Color(0.2f, 0.4f, 0.6f), 3.5f / 6, 2.0f / 3, 0.6f},
                       // (0.8, 0.6, 0.2): max r, d = 0.6; h = ((0.6 - 0.2) / 0.6) / 6 = 1/9.
                       HsvCase{"Orange", Color(0.8f, 0.6f, 0.2f), 1.0f / 9, 0.75f, 0.8f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST(ColorTest, HsvToRgbWrapsHueAndClamps) {
     EXPECT_TRUE(Color::ApproxEqual(Color::HSVToRGB(1.0f, 1, 1), Color::Red()));

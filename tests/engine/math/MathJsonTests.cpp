@@ -1,6 +1,7 @@
 #include "engine/math/MathJson.h"
 
 #include "TestUtil.h"
+#include "testing/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"CurveBadTangent", K, "[[0, 0, \"up\", 0]]", kRefused, "key 0"},
         JsonCase{"CurveMisspelt", K, "{\"key\": []}", kRefused, "expected an animation curve"},
         JsonCase{"CurveNumber", K, "5", kRefused, "expected an animation curve"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST(MathJsonTest, RefusalLeavesTheValueAlone) {
     Vector3 v(1, 2, 3);

@@ -2,6 +2,7 @@
 #include "engine/math/Random.h"
 
 #include "TestUtil.h"
+#include "testing/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisCase{"Yaw45", 45, Vector3::Up(), Vector3::Forward(), Vector3(kS45, 0, kS45)},
                       // 120 about (1,1,1) cycles the axes: x -> y -> z -> x.
                       AxisCase{"Cycle", 120, Vector3(1, 1, 1), Vector3::Right(), Vector3::Up()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST(QuaternionTest, ZeroAxisGivesIdentity) {
     EXPECT_EQ(Quaternion::AngleAxis(90, Vector3::Zero()), Quaternion::Identity());
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         EulerCase{"NearLock", {89.999f, 30, 20}, {89.999f, 10, 0}, 1e-2f},
         // Just outside it (cos 89.5 = 8.7e-3) the three angles come back, a little less exactly.
         EulerCase{"NearLockOutside", {89.5f, 30, 20}, {89.5f, 30, 20}, 1e-2f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST(QuaternionTest, EulerRoundTripSweep) {
     // Any rotation survives EulerAngles -> Euler, including ones close to the poles.

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "testing/ParamName.h"
 
 #include <cmath>
 
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         // right half of the screen: 100 x 100 pixels from x 100, aspect 1, half width 10 at
         // depth 10; x 5 -> 0.75 of the viewport -> 100 + 75
         Projection{"ViewportRightHalf", false, 90, Rect(0.5f, 0, 0.5f, 1), Vector3(5, 0, 10), Vector3(175, 50, 10)}),
-    [](const ::testing::TestParamInfo<Projection>& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 class CameraRoundTripTest : public RenderTest, public ::testing::WithParamInterface<bool> {
 protected:
@@ -127,8 +128,8 @@ TEST_P(CameraRoundTripTest, RayThroughAScreenPointStartsOnTheNearPlaneAndPassesT
 }
 
 INSTANTIATE_TEST_SUITE_P(Projections, CameraRoundTripTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Orthographic" : "Perspective");
+                         [](const ::testing::TestParamInfo<bool>& param_info) {
+                             return std::string(param_info.param ? "Orthographic" : "Perspective");
                          });
 
 TEST_F(RenderTest, MainCameraIsTheFirstTaggedOneElseTheFirstEnabled) {

@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 
 #include "engine/core/SceneObject.h"
+#include "testing/ParamName.h"
 
 #include <cstdlib>
 
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(EachPart, DemoSceneMissingTest,
                                            Hidden{"Capsule", "Orange Capsule"}, Hidden{"Cylinder", "Cyan Cylinder"},
                                            Hidden{"ParticleBurst", "Burst"}, Hidden{"TextLabel", "Score Label"},
                                            Hidden{"Sunlight", "Sun"}, Hidden{"Fog", "Render Settings"}),
-                         [](const ::testing::TestParamInfo<Hidden>& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 }  // namespace
 }  // namespace RenderTests

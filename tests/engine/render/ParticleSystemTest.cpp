@@ -224,7 +224,7 @@ TEST_F(ParticleTest, TheSameSeedRepeatsExactlyAndAnotherSeedDoesNot) {
     for (ParticleSystem* s : {&a, &b, &c}) s->Emit(5);
     Frames(10);
     bool differs = false;
-    for (int i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(a.Particles()[i].position, b.Particles()[i].position);
         differs = differs || a.Particles()[i].position != c.Particles()[i].position;
         // Sphere shape: inside radius 1, moving outwards at 1..4 units/s for 1/6 s.

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "testing/ParamName.h"
 
 namespace RenderTests {
 namespace {
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Vector3(10, 0, 10)},
         BoundsCase{"Quad", PrimitiveMesh::Quad, Vector3(0, 0, 5), Vector3(0, 0, 0), Vector3(4, 2, 1), Vector3(0, 0, 5),
                    Vector3(2, 1, 0)}),
-    [](const ::testing::TestParamInfo<BoundsCase>& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST_F(RenderTest, WorldBoundsFollowTheParents) {
     SceneObject& parent = world.CreateSceneObject("Parent");

@@ -75,8 +75,8 @@ TEST_P(EaseTable, MatchesHandComputedValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEases, EaseTable, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<EaseRow>& info) {
-                             return std::string(EaseName(info.param.ease));
+                         [](const ::testing::TestParamInfo<EaseRow>& param_info) {
+                             return std::string(EaseName(param_info.param.ease));
                          });
 
 TEST(Ease, TimeIsClampedAndZeroDurationIsTheEnd) {

@@ -10,7 +10,7 @@ namespace Engine {
 namespace {
 
 struct Counted {
-    explicit Counted(int* destroyed) : destroyed(destroyed) {}
+    explicit Counted(int* counter) : destroyed(counter) {}
     Counted(Counted&& o) noexcept : destroyed(o.destroyed) { o.destroyed = nullptr; }
     ~Counted() {
         if (destroyed) ++*destroyed;

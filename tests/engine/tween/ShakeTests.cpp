@@ -103,7 +103,7 @@ TEST_F(Shakes, FadingOutShrinksEverySwing) {
     const std::vector<Vector3> samples = Samples(8, 1.0f);
     // Swing k (0-based) reaches 4 * (7 - k) / 7.
     for (int k = 0; k < 7; ++k)
-        EXPECT_NEAR((samples[static_cast<size_t>(k)] - start).Magnitude(), 4.0f * (7 - k) / 7.0f, 1e-4f) << k;
+        EXPECT_NEAR((samples[static_cast<size_t>(k)] - start).Magnitude(), 4.0f * static_cast<float>(7 - k) / 7.0f, 1e-4f) << k;
     EXPECT_EQ(samples.back(), start);
 }
 

@@ -21,8 +21,8 @@ protected:
         float* f = &values[Pick(64)];
         Tween* t;
         switch (Pick(4)) {
-            case 0: t = &manager.To([f] { return *f; }, [f](float v) { *f = v; }, 1.0f, 0.05f * (1 + Pick(10))); break;
-            case 1: t = &manager.DelayedCall(0.05f * Pick(5), [this] { Callback(); }); break;
+            case 0: t = &manager.To([f] { return *f; }, [f](float v) { *f = v; }, 1.0f, 0.05f * static_cast<float>(1 + Pick(10))); break;
+            case 1: t = &manager.DelayedCall(0.05f * static_cast<float>(Pick(5)), [this] { Callback(); }); break;
             case 2: {
                 Sequence& s = manager.CreateSequence();
                 s.Append(manager.To([f] { return *f; }, [f](float v) { *f = v; }, 2.0f, 0.1f))
@@ -37,7 +37,7 @@ protected:
         }
         t->SetRecyclable(Pick(2) == 0).SetAutoKill(Pick(4) != 0);
         if (Pick(3) == 0) t->SetLoops(Pick(2) == 0 ? -1 : 1 + Pick(3), static_cast<LoopType>(Pick(3)));
-        if (Pick(3) == 0) t->SetDelay(0.02f * Pick(5));
+        if (Pick(3) == 0) t->SetDelay(0.02f * static_cast<float>(Pick(5)));
         if (Pick(2) == 0) t->OnComplete([this] { Callback(); });
         if (Pick(4) == 0) t->OnUpdate([this] { if (Pick(50) == 0) Callback(); });
         if (Pick(4) == 0) t->OnKill([this] { if (Pick(3) == 0) Callback(); });
@@ -73,8 +73,8 @@ protected:
             case 6: h.Restart(Pick(2) == 0); break;
             case 7: h.Complete(Pick(2) == 0); break;
             case 8: h.Kill(Pick(2) == 0); break;
-            case 9: h.Goto(0.05f * Pick(10), Pick(2) == 0); break;
-            case 10: h.SetFullPosition(0.05f * Pick(10)); break;
+            case 9: h.Goto(0.05f * static_cast<float>(Pick(10)), Pick(2) == 0); break;
+            case 10: h.SetFullPosition(0.05f * static_cast<float>(Pick(10))); break;
             default: Step(1 + Pick(3)); break;
         }
     }

@@ -7,6 +7,7 @@
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UIMesh.h"
 #include "engine/ui/UITextLayout.h"
+#include "testing/ParamName.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         // from the top clockwise three quarters: the right half and the lower left quarter
         FillCase{"RadialThreeQuartersFromTop", UIFillMethod::Radial360, 2, true, 0.75f, 15000},
         FillCase{"RadialFull", UIFillMethod::Radial360, 0, true, 1, 20000}),
-    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST_F(UITest, HorizontalFillShowsThePartOfTheSpriteItCovers) {
     UIImage& image = world.CreateSceneObject("Image").AddComponent<UIImage>();
@@ -118,8 +119,8 @@ TEST_F(UITest, SpritesAreMadeInTheAtlas) {
     const UIAtlas& atlas = UIAtlas::Default();
     const auto texel = [&](UISprite sprite, float fx, float fy) {  // fractions of the sprite, from its top left
         const UISpriteRegion& r = atlas.Region(sprite);
-        const int x = static_cast<int>((r.u0 + (r.u1 - r.u0) * fx) * atlas.Width());
-        const int y = static_cast<int>((r.v0 + (r.v1 - r.v0) * fy) * atlas.Height());
+        const int x = static_cast<int>((r.u0 + (r.u1 - r.u0) * fx) * static_cast<float>(atlas.Width()));
+        const int y = static_cast<int>((r.v0 + (r.v1 - r.v0) * fy) * static_cast<float>(atlas.Height()));
         return atlas.Texel(std::min(x, atlas.Width() - 1), std::min(y, atlas.Height() - 1));
     };
     EXPECT_EQ(texel(UISprite::Solid, 0.5f, 0.5f)[3], 255);
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Alignments, TextAlignmentTest,
                                            AlignCase{"LowerLeft", UITextAlignment::LowerLeft, 0, 2},
                                            AlignCase{"LowerCenter", UITextAlignment::LowerCenter, 1, 2},
                                            AlignCase{"LowerRight", UITextAlignment::LowerRight, 2, 2}),
-                         [](const ::testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(TextLayoutTest, RichTagsSetColourAndSize) {
     UITextSettings s;
@@ -260,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, LiteralTagTest,
                                            LiteralCase{"BadSize", "<size=big>x</size>", true},
                                            LiteralCase{"Unclosed", "a < b", true},
                                            LiteralCase{"RichTextOff", "<color=red>x</color>", false}),
-                         [](const ::testing::TestParamInfo<LiteralCase>& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(TextLayoutTest, CharactersThatAreNotBakedShowAsQuestionMarks) {
     EXPECT_TRUE(Font().HasGlyph(0x00E9));  // é

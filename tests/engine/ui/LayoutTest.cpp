@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/render/Camera.h"
+#include "testing/ParamName.h"
 
 namespace UITests {
 namespace {
@@ -34,12 +35,12 @@ TEST_P(AnchorTableTest, GivesTheRectangle) {
     ui.SetSizeDelta(c.sizeDelta);
     ui.SetAnchoredPosition(c.anchoredPosition);
 
-    const Rect world = ui.GetWorldRect();
-    EXPECT_NEAR(world.x, c.expected.x, 1e-3f);
-    EXPECT_NEAR(world.y, c.expected.y, 1e-3f);
-    EXPECT_NEAR(world.width, c.expected.width, 1e-3f);
-    EXPECT_NEAR(world.height, c.expected.height, 1e-3f);
-    EXPECT_EQ(ui.GetScreenRect(), world);  // an overlay canvas's world units are pixels
+    const Rect worldRect = ui.GetWorldRect();
+    EXPECT_NEAR(worldRect.x, c.expected.x, 1e-3f);
+    EXPECT_NEAR(worldRect.y, c.expected.y, 1e-3f);
+    EXPECT_NEAR(worldRect.width, c.expected.width, 1e-3f);
+    EXPECT_NEAR(worldRect.height, c.expected.height, 1e-3f);
+    EXPECT_EQ(ui.GetScreenRect(), worldRect);  // an overlay canvas's worldRect units are pixels
     EXPECT_TRUE(Vector2::ApproxEqual(ui.GetSize(), Vector2(c.expected.width, c.expected.height), 1e-3f));
     // The local rectangle puts the pivot at the origin.
     const Rect local = ui.GetRect();
@@ -50,8 +51,8 @@ TEST_P(AnchorTableTest, GivesTheRectangle) {
     EXPECT_TRUE(Vector2::ApproxEqual(ui.GetAnchoredPosition(), c.anchoredPosition, 1e-3f));
     const Vector2 boxMin = Vector2(200, 150) + Vector2(400, 300) * c.anchorMin;
     const Vector2 boxMax = Vector2(200, 150) + Vector2(400, 300) * c.anchorMax;
-    EXPECT_TRUE(Vector2::ApproxEqual(ui.GetOffsetMin(), Vector2(world.x, world.y) - boxMin, 1e-3f));
-    EXPECT_TRUE(Vector2::ApproxEqual(ui.GetOffsetMax(), Vector2(world.XMax(), world.YMax()) - boxMax, 1e-3f));
+    EXPECT_TRUE(Vector2::ApproxEqual(ui.GetOffsetMin(), Vector2(worldRect.x, worldRect.y) - boxMin, 1e-3f));
+    EXPECT_TRUE(Vector2::ApproxEqual(ui.GetOffsetMax(), Vector2(worldRect.XMax(), worldRect.YMax()) - boxMax, 1e-3f));
 }
 
 const Vector2 kCentre(0.5f, 0.5f);
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnchorCase{"AnchorsApartWithPivot", {0.5f, 0}, {1, 0.5f}, {0, 0}, {5, 5}, {10, 0}, Rect(405, 155, 210, 150)},
         // a pivot outside the rectangle: (400, 300) is two widths right of its left edge
         AnchorCase{"PivotOutside", kCentre, kCentre, {2, 0.5f}, {0, 0}, {100, 50}, Rect(200, 275, 100, 50)}),
-    [](const ::testing::TestParamInfo<AnchorCase>& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST_F(UITest, StretchWritesTheOffsetsIntoSizeAndPosition) {
     Canvas& canvas = MakeCanvas();
@@ -189,7 +190,7 @@ TEST_P(CanvasScaleTest, MatchesTheReferenceResolution) {
     UITransform& fill = canvas.GetSceneObject().CreateChild("Fill").AddComponent<UITransform>();
     fill.Stretch();
     EXPECT_EQ(fill.GetScreenRect(), Rect(0, 0, static_cast<float>(c.width), static_cast<float>(c.height)));
-    EXPECT_TRUE(Vector2::ApproxEqual(fill.GetSize(), Vector2(c.width / c.expected, c.height / c.expected), 1e-2f));
+    EXPECT_TRUE(Vector2::ApproxEqual(fill.GetSize(), Vector2(static_cast<float>(c.width) / c.expected, static_cast<float>(c.height) / c.expected), 1e-2f));
     // ...and a 100-unit box is 100 x s pixels on the screen.
     UITransform& box = canvas.GetSceneObject().CreateChild("Box").AddComponent<UITransform>();
     box.SetSizeDelta(Vector2(100, 100));
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"WideBlended", 2160, 960, 0.5f, 1.0f},         // 2 and 0.5: logs 1 and -1 average 0
                       ScaleCase{"WideByWidth", 2160, 960, 0.0f, 2.0f},         // the width ratio alone
                       ScaleCase{"WideByHeight", 2160, 960, 1.0f, 0.5f}),       // the height ratio alone
-    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 class CameraCanvasTest : public UITest, public ::testing::WithParamInterface<bool> {};
 
@@ -237,7 +238,7 @@ TEST_P(CameraCanvasTest, CoversTheCameraViewAtThePlaneDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Projections, CameraCanvasTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Orthographic" : "Perspective"; });
+                         [](const ::testing::TestParamInfo<bool>& param_info) { return param_info.param ? "Orthographic" : "Perspective"; });
 
 TEST_F(UITest, CameraCanvasWithoutACameraBehavesAsOverlay) {
     Canvas& canvas = MakeCanvas();

@@ -27,7 +27,7 @@ void CountBright(const Image& image, const Rect& r, int threshold, int& inside, 
         for (int x = 0; x < image.width; ++x) {
             const uint8_t* p = image.At(x, image.height - 1 - y);
             if (p[0] <= threshold || p[1] <= threshold || p[2] <= threshold) continue;
-            (r.Contains(Vector2(x + 0.5f, y + 0.5f)) ? inside : outside)++;
+            (r.Contains(Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) ? inside : outside)++;
         }
 }
 
@@ -135,7 +135,7 @@ TEST_F(GlUITest, TextDrawsInsideItsRectangleWithRichColours) {
             const bool g = Channel(frame, x, y, 1) > 200 && Channel(frame, x, y, 0) < 40;
             red += r;
             green += g;
-            misplaced += (r && x > split) || (g && x < split);
+            misplaced += (r && static_cast<float>(x) > split) || (g && static_cast<float>(x) < split);
         }
     EXPECT_GT(red, 100);
     EXPECT_GT(green, 100);

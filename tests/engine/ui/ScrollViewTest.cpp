@@ -95,7 +95,7 @@ TEST_F(ScrollViewTest, InertiaCarriesTheContentOnAndSlowsItDown) {
     content->SetSizeDelta(Vector2(0, 4000));
     events.PointerDown(Vector2(200, 150), 0);
     for (int i = 1; i <= 6; ++i) {  // 10 px a frame, upwards, with frames between the moves
-        events.PointerMove(Vector2(200, 150 + 10.0f * i), 0);
+        events.PointerMove(Vector2(200, 150 + 10.0f * static_cast<float>(i)), 0);
         Frames(1);
     }
     events.PointerUp(Vector2(200, 210), 0);
@@ -118,7 +118,7 @@ TEST_F(ScrollViewTest, InertiaCarriesTheContentOnAndSlowsItDown) {
 TEST_F(ScrollViewTest, WithoutInertiaTheContentStopsWithThePointer) {
     events.PointerDown(Vector2(200, 150), 0);
     for (int i = 1; i <= 6; ++i) {
-        events.PointerMove(Vector2(200, 150 + 10.0f * i), 0);
+        events.PointerMove(Vector2(200, 150 + 10.0f * static_cast<float>(i)), 0);
         Frames(1);
     }
     events.PointerUp(Vector2(200, 210), 0);

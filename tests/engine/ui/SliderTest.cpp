@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UISlider.h"
+#include "testing/ParamName.h"
 
 #include <cmath>
 #include <limits>
@@ -79,7 +80,7 @@ TEST_P(SliderValue, FollowsTheRulesAndRaisesOnlyOnChange) {
     slider->SetWholeNumbers(c.whole);
     slider->SetValueWithoutNotify(c.start);
     reported.clear();
-    LogCapture log;
+    LogCapture captured;
 
     switch (c.how) {
         case How::Set: slider->SetValue(c.input); break;
@@ -90,7 +91,7 @@ TEST_P(SliderValue, FollowsTheRulesAndRaisesOnlyOnChange) {
     EXPECT_FLOAT_EQ(slider->GetNormalizedValue(), c.normalized);
     EXPECT_EQ(reported, c.raised ? std::vector<float>{c.value} : std::vector<float>{});
     EXPECT_FLOAT_EQ(fill->GetAnchorMax().x, c.normalized);  // the visuals follow silent sets too
-    EXPECT_EQ(log.Count(LogLevel::Warning), c.warns ? 1u : 0u);
+    EXPECT_EQ(captured.Count(LogLevel::Warning), c.warns ? 1u : 0u);
 }
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         // min 10 above max 0: the range is 0..10 and the normalised value runs from 10 down
         ValueCase{"ReversedRange", 10, 0, false, 5, How::Set, 12, 10, 0, true},
         ValueCase{"NaNIsRefused", 0, 1, false, 0.5f, How::Set, kNaN, 0.5f, 0.5f, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST_F(SliderTest, ChangingTheRulesReappliesThemToTheValue) {
     Build(Rect(100, 100, 200, 20));
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     Vector2(110, 150), 12.5f, Rect(100, 100, 20, 50), Rect(100, 140, 20, 20)},
                       DirectionCase{"TopToBottom", SliderDirection::TopToBottom, Rect(100, 100, 20, 200),
                                     Vector2(110, 150), 17.5f, Rect(100, 150, 20, 150), Rect(100, 140, 20, 20)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST_F(SliderTest, ADragMovesTheValueUntilReleasedAndNotWhileNotInteractable) {
     Build(Rect(100, 100, 200, 20));

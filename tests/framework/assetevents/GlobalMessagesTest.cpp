@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "testing/ParamName.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ namespace Game {
 // Message kinds in a namespace: their key is the simple class name.
 class ScoreMessage final : public Tovik::Framework::GlobalMessagingSystem::Message<ScoreMessage> {
 public:
-    explicit ScoreMessage(int value) : value(value) {}
+    explicit ScoreMessage(int score) : value(score) {}
     int value;
 };
 class PauseMessage final : public Tovik::Framework::GlobalMessagingSystem::Message<PauseMessage> {};
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 0.06 is passed after 4 messages (3/60 = 0.05, 4/60 = 0.0667): 7 frames of 4, then 2.
         BudgetCase{"Small", 0.06f, {4, 4, 4, 4, 4, 4, 4, 2}},
         BudgetCase{"Unlimited", 0.0f, {30, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST_F(GlobalMessagesTest, AThrowingHandlerEndsTheFramesDeliveryAndTheRestWaits) {
     Handler score("Score", delivered);

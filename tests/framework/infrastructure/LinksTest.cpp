@@ -117,6 +117,6 @@ INSTANTIATE_TEST_SUITE_P(Links, BuiltinPairTest,
                                            PairCase{"SliderLink", "m_Rigidbody"}, PairCase{"TextLink", "m_Text"},
                                            PairCase{"TransformFieldLink", "m_TransformObject"},
                                            PairCase{"TransformLink", nullptr}),
-                         [](const auto& info) { return std::string(info.param.link); });
+                         [](const auto& param_info) { return std::string(param_info.param.link); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "framework/ui/NumberFormat.h"
 
 #include "engine/core/Exceptions.h"
+#include "testing/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Three-digit leading group: the group alone, the rest cut off.
         IntCase{"ThreeDigitGroup", 123456, "123K"}, IntCase{"ThreeDigitGroupIsTruncated", 999999, "999K"},
         IntCase{"LargestInt", INT_MAX, "2,147M"}, IntCase{"SmallestInt", INT_MIN, "-2,147M"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 struct FloatCase {
     const char* name;
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         // From 10000 in size no decimals: the integer form alone.
         FloatCase{"TenThousandAndAHalf", 10000.5f, 2, "10K"}, FloatCase{"AboveTenThousand", 12345.6f, 2, "12.3K"},
         FloatCase{"MinusTenThousand", -10000.0f, 2, "-10K"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST(NumberFormat, UnitSymbolsUpToBillionsAndRefusedBeyond) {
     EXPECT_EQ(NumberFormat::GetUnitSymbol(-1), "");

@@ -14,6 +14,7 @@
 #include "engine/ui/UIText.h"
 #include "framework/resources/FloatResource.h"
 #include "framework/resources/IntResource.h"
+#include "testing/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"FloatDefaultPrecision", "FloatResourceText", "{}", 3.14159f, "3.14"},
                       LabelCase{"FloatOwnPrecision", "FloatResourceText", R"({"m_FloatingPresision": 0})", 3.7f, "3.0"},
                       LabelCase{"FloatLarge", "FloatResourceText", "{}", 12345.6f, "12.3K"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST_F(ResourceTextTest, FollowsTheResourceOnlyWhileEnabled) {
     coins.SetValue(12345);
