@@ -18,7 +18,7 @@ constexpr int ListOf(uint32_t bit) { return bit == HookStep ? 0 : bit == HookFra
 bool SceneIsLive(const SceneObject& o) { return o.GetScene() && o.GetScene()->IsLoaded(); }
 }  // namespace
 
-World::World() : m_Assets(*this) {
+World::World() {
     m_ActiveScene = std::make_unique<Scene>("Untitled");
     m_ActiveScene->m_World = this;
     m_PersistentScene = std::make_unique<Scene>("KeptAcrossLoads");

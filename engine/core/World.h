@@ -43,7 +43,7 @@ public:
 // The data assets that are loaded now.
 class LoadedAssets {
 public:
-    explicit LoadedAssets(World& world) : m_World(world) {}
+    LoadedAssets() = default;
     ~LoadedAssets();
     LoadedAssets(const LoadedAssets&) = delete;
     LoadedAssets& operator=(const LoadedAssets&) = delete;
@@ -66,7 +66,6 @@ public:
     const std::vector<std::unique_ptr<DataAsset>>& All() const { return m_Assets; }
 
 private:
-    World& m_World;
     std::vector<std::unique_ptr<DataAsset>> m_Assets;
 };
 

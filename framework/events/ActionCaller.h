@@ -81,7 +81,8 @@ public:
         auto* typed = dynamic_cast<TCustomAction*>(entry.get());
         if (typed == nullptr) {
             if (checkCast) return;
-            throw Engine::InvalidCastException(DemangledName(typeid(*entry)) + " can not be cast to " +
+            const BaseAction& held = *entry;
+            throw Engine::InvalidCastException(DemangledName(typeid(held)) + " can not be cast to " +
                                                DemangledName(typeid(TCustomAction)));
         }
         CustomCall(*typed, args);

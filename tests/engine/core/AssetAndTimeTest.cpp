@@ -4,6 +4,7 @@
 #include "engine/core/DataAsset.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "testing/ParamName.h"
 
 namespace CoreTests {
 namespace {
@@ -60,7 +61,7 @@ TEST_P(AssetSweepTest, SweepUnloadsWhatNothingRefersTo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, AssetSweepTest, ::testing::ValuesIn(kSweepCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(CoreTest, TimeFollowsTheScaleAndClampsLongFrames) {
     struct FrameCase {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include "testing/ParamName.h"
 
 namespace CoreTests {
 namespace {
@@ -131,7 +132,7 @@ TEST_P(LifecycleTest, HooksRunInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, LifecycleTest, ::testing::ValuesIn(kLifecycleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(CoreTest, PhysicsStepsEvery20msOfGameTime) {
     SpawnIn(world, "A");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
+#include "testing/ParamName.h"
 
 namespace CoreTests {
 namespace {
@@ -196,7 +197,7 @@ TEST_P(RoutineStopTest, StopsWithTheOwnerAndDestroysItsLocals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, RoutineStopTest, ::testing::ValuesIn(kStopCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(CoreTest, AnOwnersRoutinesStopWithItAndNoOneElses) {
     Recorder& a = Spawn("A");

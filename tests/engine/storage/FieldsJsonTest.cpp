@@ -6,6 +6,7 @@
 
 #include <string>
 #include <vector>
+#include "testing/ParamName.h"
 
 namespace {
 
@@ -83,6 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"WrongKind", R"({"m_Volume":"loud"})", "at m_Volume: expected a whole number"},
                       MalformedCase{"OutOfRange", R"({"m_Sensitivity":1e300})", "at m_Sensitivity: expected a number within the range of a float"},
                       MalformedCase{"TooDeep", std::string(65, '[') + std::string(65, ']'), "nested deeper than 64 levels"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 }  // namespace

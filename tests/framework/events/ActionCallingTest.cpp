@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 
 #include <functional>
+#include "testing/ParamName.h"
 
 namespace WiringTests {
 namespace {
@@ -68,7 +69,7 @@ TEST_P(SilentCallTest, DoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ActionCalling, SilentCallTest, ::testing::ValuesIn(kSilentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 // Calls whose holder or action class does not match: nothing with checkCast, a cast error without.
 struct MismatchCase {
@@ -99,7 +100,7 @@ TEST_P(MismatchTest, IsSilentWithCheckCastAndAnInvalidCastWithout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ActionCalling, MismatchTest, ::testing::ValuesIn(kMismatches),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(ActionCallingTest, AnActionThatCallsAnotherStoredActionRunsBoth) {
     Relay& first = Make<Relay>("First");

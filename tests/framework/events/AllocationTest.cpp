@@ -44,7 +44,7 @@ TEST_F(AllocationTest, RaisingWithEightListenersAllocatesNothing) {
     // Plain actions of the event's own signature, converters, and base-class conversions.
     CustomEvent<int, Dog*> event;
     for (int i = 0; i < 8; ++i) {
-        Counter* counter = counters[i].get();
+        Counter* counter = counters[static_cast<size_t>(i)].get();
         switch (i % 4) {
             case 0:
                 event.AddListener(*GES::MakeAction(SARVO_METHOD(counter, Counter::CountBoth)));

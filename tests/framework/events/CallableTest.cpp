@@ -5,6 +5,7 @@
 #include "framework/events/CustomAction.h"
 #include "framework/events/TypedCallable.h"
 #include "framework/events/ActionConverter.h"
+#include "testing/ParamName.h"
 
 namespace EventsTests {
 namespace {
@@ -145,7 +146,7 @@ class FitTest : public EventsTest, public ::testing::WithParamInterface<FitCase>
 TEST_P(FitTest, CastFollowsTheParameterRule) { EXPECT_EQ(GetParam().fits(a), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Callables, FitTest, ::testing::ValuesIn(kFits),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(CallableTest, AConstBaseReferenceReceivesTheDerivedObject) {
     Dog rex("Rex");

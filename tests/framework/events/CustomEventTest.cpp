@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 
 #include <memory>
+#include "testing/ParamName.h"
 
 namespace EventsTests {
 namespace {
@@ -166,7 +167,7 @@ TEST_P(RefusalTest, AttachAndDetachAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, RefusalTest, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(EventsCoreTest, AnActionTakingABaseClassReceivesTheDerivedObject) {
     Dog rex("Rex");

@@ -109,7 +109,7 @@ protected:
 
     std::string Calls() const {
         std::string out;
-        for (const auto& c : calls) out += (out.empty() ? "" : " ") + c;
+        for (const auto& call : calls) out += (out.empty() ? "" : " ") + call;
         return out;
     }
 

@@ -3,6 +3,7 @@
 #include "EventsFixture.h"
 
 #include "engine/log/Log.h"
+#include "testing/ParamName.h"
 
 namespace EventsTests {
 namespace {
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, RaiseEndTest,
                          ::testing::Values(EndOfRaise{"GuardOn", true, false}, EndOfRaise{"GuardOff", false, false},
                                            EndOfRaise{"GuardOnNested", true, true},
                                            EndOfRaise{"GuardOffNested", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 }  // namespace
 }  // namespace EventsTests

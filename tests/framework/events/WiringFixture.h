@@ -63,7 +63,7 @@ protected:
     void OnFrame() override {
         if (m_Value == 0) return;
         OnInt.Invoke(m_Value);
-        OnPair.Invoke(m_Value, m_Value * 0.5f);
+        OnPair.Invoke(m_Value, static_cast<float>(m_Value) * 0.5f);
     }
 };
 

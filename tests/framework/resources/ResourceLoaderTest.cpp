@@ -7,6 +7,7 @@
 #include "framework/resources/ResourceLoader.h"
 
 #include "engine/core/SceneObject.h"
+#include "testing/ParamName.h"
 
 namespace ResourcesTests {
 namespace {
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoutineCase{"OnePerFrame", 1, 3, {1, 2, 3, 3}},
                       // The first resource, then 100, then the remaining 49: 1, 101, 150.
                       RoutineCase{"HundredPerFrame", 100, 150, {1, 101, 150, 150}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 // Custom storable data: a struct of two fields and a storable that keeps it in place.
 struct Progress {
@@ -192,7 +193,7 @@ TEST_P(MissingEntry, CountsAsKeyNotFoundAndKeepsTheData) {
 
 INSTANTIATE_TEST_SUITE_P(Resources, MissingEntry,
                          ::testing::Values(MissingCase{"EmptyString", true}, MissingCase{"Absent", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(StorableTest, AnEmptyKeyIsRefusedBothWays) {
     storable.key.clear();
@@ -239,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Resources, MalformedJson,
                              // Members are read in name order: m_Count is taken before m_Name fails.
                              MalformedCase{"WrongKind", R"({"m_Count":4,"m_Name":5})", 4},
                              MalformedCase{"NotJson", R"({"m_Count":4,)", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 // The resource form: a CustomStorable keeps Progress in its holder and persists it as JSON.
 class ProgressHolder : public Tovik::Framework::RuntimeValueDistinguishing::RuntimeDistinguishable<Progress> {

@@ -7,6 +7,7 @@
 #include "framework/resources/IntResource.h"
 
 #include <regex>
+#include "testing/ParamName.h"
 
 namespace ResourcesTests {
 namespace {
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnableCase{"EntryAutoLoadOff", true, false, "5", true, 5},
         // Auto-load off writes nothing until something saves.
         EnableCase{"NoEntryAutoLoadOff", false, false, "5", false, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST_F(ResourcesTest, SetTrueOnATrueFlagAnnouncesAgain) {
     auto made = Make<BoolResource>("Tutorial");
@@ -109,7 +110,7 @@ TEST_P(BoolEntry, AnyNonZeroIntegerReadsAsTrue) {
 INSTANTIATE_TEST_SUITE_P(Resources, BoolEntry,
                          ::testing::Values(BoolEntryCase{"Seven", 7, true}, BoolEntryCase{"One", 1, true},
                                            BoolEntryCase{"MinusThree", -3, true}, BoolEntryCase{"Zero", 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(ResourcesTest, EachResourceWritesItsOwnEntryKind) {
     IntResource& coins = Enable(Make<IntResource>("Coins"));
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EmptyKeyCase{"Load", false,
                                    "The local key of Coins (Tovik.Framework.PrimaryResourceSystem.IntResource) is empty "
                                    "or null! It's value won't be loaded."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 struct UnloadCase {
     const char* name;
@@ -236,7 +237,7 @@ TEST_P(UnloadAndReload, CallsTheDestroyCallbacksThenAppliesAutoSave) {
 
 INSTANTIATE_TEST_SUITE_P(Resources, UnloadAndReload,
                          ::testing::Values(UnloadCase{"AutoSaveOn", true, 8}, UnloadCase{"AutoSaveOff", false, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(ResourcesTest, NeverUnloadKeepsTheAssetAndItsRunTimeValueThroughSweeps) {
     IntResource* coins = Store().Load<IntResource>("Coins");

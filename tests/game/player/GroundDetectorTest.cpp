@@ -10,6 +10,7 @@
 
 #include <string>
 #include <vector>
+#include "testing/ParamName.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ protected:
 };
 
 TEST_F(GroundDetectorTest, ReportsGroundCollidersEnteringAndLeavingAndIgnoresOthers) {
-    GroundDetector& detector = MakeDetector();
-    EXPECT_EQ(detector.Area(), detector.GetComponent<SphereCollider>());
+    GroundDetector& probe = MakeDetector();
+    EXPECT_EQ(probe.Area(), probe.GetComponent<SphereCollider>());
     SceneObject& ground = MakeBox("Ground", kGroundLayer);
     SceneObject& high = MakeBox("HighLayerGround", 31);
     SceneObject& wall = MakeBox("Wall", 3);
@@ -89,12 +90,12 @@ class GroundLayerTest : public PlayerTest, public ::testing::WithParamInterface<
 
 TEST_P(GroundLayerTest, IsGroundReadsTheBitOfTheColliderLayer) {
     SceneObject& o = world.CreateSceneObject("Detector");
-    auto& detector = o.AddComponent<GroundDetector>();
-    fields.Set(detector, "m_GroundLayer", GetParam().mask);
-    EXPECT_EQ(detector.GroundLayer(), GetParam().mask);
+    auto& probe = o.AddComponent<GroundDetector>();
+    fields.Set(probe, "m_GroundLayer", GetParam().mask);
+    EXPECT_EQ(probe.GroundLayer(), GetParam().mask);
     SceneObject& other = world.CreateSceneObject("Other");
     other.SetLayer(GetParam().layer);
-    EXPECT_EQ(detector.IsGround(other.AddComponent<BoxCollider>()), GetParam().ground);
+    EXPECT_EQ(probe.IsGround(other.AddComponent<BoxCollider>()), GetParam().ground);
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, GroundLayerTest,
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Masks, GroundLayerTest,
                                            LayerCase{"EmptyMask", 0, 0, false},
                                            LayerCase{"SignBitIsLayer31", static_cast<int>(1u << 31), 31, true},
                                            LayerCase{"EverythingButLayer31", 0x7fffffff, 31, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(GroundDetectorTest, SubscribersRunInOrderAddedAndRemoveTakesTheLastEqualOne) {
     GroundTriggerCallbacks list;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include "testing/ParamName.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(AtTheMinimum, RemovalRefusedTest,
                          ::testing::Values(RefusedRemoval{"MinimumOneWithOneSpring", 1, 1},
                                            RefusedRemoval{"MinimumThreeWithThreeSprings", 3, 3},
                                            RefusedRemoval{"MinimumZeroWithOnlyTheFirstSpring", 0, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::Testing::ByName());
 
 TEST_F(JointsRearrangementTest, ThreeRemovalsInOneFrameAllSucceedAndTheCountFollowsAtTheFrameEnd) {
     spine->Initialize(5);
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BendCase{"WithinTheRange", -20, kOneSided, -10, 0},
                       BendCase{"BothLimitsClamped", -200, 200, -45, 45},
                       BendCase{"BothLimitsWithin", -30, 10, -15, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 TEST_F(JointsRearrangementTest, TheFactorFollowsTheSpringCountAndResetStraightens) {
     UseLinearMultiplier();

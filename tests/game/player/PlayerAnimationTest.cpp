@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string_view>
+#include "testing/ParamName.h"
 
 namespace {
 
@@ -98,6 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
         AnimationCase{"CollisionClearsJump", "J0C", {"Collision"}, false, AnimState::Collision},
         AnimationCase{"FallBackClearsJump", "J0F", {"FallBack"}, false, AnimState::FallBack},
         AnimationCase{"IdleTwiceSetsIdleAgain", "I0I", {"Idle"}, false, AnimState::Idle}),
-    [](const ::testing::TestParamInfo<AnimationCase>& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 }  // namespace

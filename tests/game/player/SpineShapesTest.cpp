@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include "testing/ParamName.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         // (-z, 0, x) × (x, y, z) = (-xy, x² + z², -yz) = (-1, 2, -1) for (1, 1, 1)
         PerpendicularCase{"General", Vector3(1, 1, 1), Vector3(-1, 2, -1) / kRoot6},
         PerpendicularCase{"GeneralPointingDown", Vector3(1, -1, 1), Vector3(1, 2, 1) / kRoot6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 // ---- BendingCollider ---------------------------------------------------------------------------------
 
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // straight up: the length counts as 1, whatever the distance
                       StretchCase{"StraightUpOnAScaledObject", Vector3(0, 3, 0), 2, 0.5f, Vector3(0, 1, 0)},
                       StretchCase{"StraightUpAndShort", Vector3(0, 0.25f, 0), 1, 1, Vector3(0, 1, 0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::Testing::ByName());
 
 // ---- UpperBodyCorrection ---------------------------------------------------------------------------
 
