@@ -37,7 +37,8 @@ float Volume(const ColliderDef& d) {
 }
 
 void SetBoxHalfExtents(btBoxShape& box, const btVector3& half) {
-    const btScalar margin = std::min(kDefaultMargin, 0.1f * half.minAxis());
+    // A tenth of the smallest half extent at most, so a thin box keeps most of its size inside the margin.
+    const btScalar margin = std::min(kDefaultMargin, 0.1f * half[half.minAxis()]);
     box.btConvexInternalShape::setMargin(margin);
     box.setImplicitShapeDimensions(half - btVector3(margin, margin, margin));
 }
