@@ -10,6 +10,11 @@
 // variant, and the chain-quality table: the largest overshoot past a hinge limit for spines of 5,
 // 10, 15 and 20 springs on each side. For steady figures pin it to one core and interleave
 // repetitions: taskset -c 3 bench_physics --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// Instruction counts: `bench_physics --steps=N --scene=ours|raw --bricks=dynamic|kinematic` settles the
+// scene as the benchmark does, then takes N steps through MeasuredStep and runs no benchmark, so that
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredStep*' bench_physics --steps=200 ...
+// counts those N steps alone (inclusive cost of MeasuredStep ÷ N is the mean per step). It prints a
+// hash of the bodies' poses at the end: builds that compute alike print the same.
 #include "Scenes.h"
 #include "testing/AllocationCounter.h"
 
@@ -18,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,15 +49,20 @@ public:
     }
 };
 
+constexpr int kSettleSteps = 400;  // walls come to rest and sleep
+
+// A measured step, kept out of line so that a profiler can count it apart from the settling.
+[[gnu::noinline]] void MeasuredStep(Bench::StepScene& scene) { scene.Step(); }
+
 void RunStep(benchmark::State& state, bool raw) {
     const bool kinematic = state.range(0) == 1;
     auto scene = Bench::MakeStepScene(raw, kinematic);
-    for (int i = 0; i < 400; ++i) scene->Step();  // settle: walls come to rest and sleep
+    for (int i = 0; i < kSettleSteps; ++i) scene->Step();
     const uint64_t allocationsBefore = Bench::AllocationCount();
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        scene->Step();
+        MeasuredStep(*scene);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double steps = double(state.iterations());
@@ -97,9 +108,35 @@ void PrintChainQuality() {
                     double(Bench::ChainOvershoot(true, segments)));
 }
 
+// The --steps mode (see the top): 0 when the arguments ask for it and it ran, 1 on a bad argument, -1
+// when the arguments ask for the benchmarks.
+int RunSteps(int argc, char** argv) {
+    int steps = -1;
+    bool raw = false, kinematic = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--steps=", 0) == 0) steps = std::atoi(a.c_str() + 8);
+        else if (a == "--scene=ours" || a == "--scene=raw") raw = a == "--scene=raw";
+        else if (a == "--bricks=dynamic" || a == "--bricks=kinematic") kinematic = a == "--bricks=kinematic";
+        else if (a.rfind("--steps", 0) == 0 || a.rfind("--scene", 0) == 0 || a.rfind("--bricks", 0) == 0) {
+            std::fprintf(stderr, "bench_physics: bad argument %s\n", a.c_str());
+            return 1;
+        }
+    }
+    if (steps < 0) return -1;
+    auto scene = Bench::MakeStepScene(raw, kinematic);
+    for (int i = 0; i < kSettleSteps; ++i) scene->Step();
+    for (int i = 0; i < steps; ++i) MeasuredStep(*scene);
+    std::printf("%s, bricks %s: %d steps, %d bricks asleep, poses %016llx\n",
+                raw ? "Bullet (10 passes)" : "PhysicsWorld", kinematic ? "kinematic" : "dynamic", steps,
+                scene->Asleep(), static_cast<unsigned long long>(scene->Fingerprint()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const int status = RunSteps(argc, argv); status >= 0) return status;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Collector reporter;

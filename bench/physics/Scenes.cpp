@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 
 namespace Bench {
 namespace {
@@ -23,6 +25,15 @@ btScalar DampingOf(float drag) {
 float RootSwing(int step) { return 2.0f * std::sin(float(step) * kDt); }
 // The spine's lower limit at a step: it bends and straightens every 25 steps.
 float SpineLimit(int step) { return (step / 25) % 2 ? -6.0f : 0.0f; }
+
+// FNV-1a over the bits of each float.
+void Mix(uint64_t& hash, std::initializer_list<float> values) {
+    for (float v : values) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 4; ++i) hash = (hash ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
+    }
+}
 
 Vector3 BrickPosition(int wall, int row, int column) {
     return Vector3(3.0f + 0.52f * float(column) - 1.04f, 0.125f + 0.25f * float(row), 5.0f + 4.0f * float(wall));
@@ -71,6 +82,7 @@ public:
             hd.useSpring = true;
             hd.spring = JointSpring{50.0f, 2.0f, -90.0f};
             joints.push_back(world.CreateHingeJoint(hd));
+            segments.push_back(s);
             previous = s;
         }
         for (int wall = 0; wall < kWalls; ++wall)
@@ -105,11 +117,22 @@ public:
         return n;
     }
 
+    uint64_t Fingerprint() const override {
+        uint64_t hash = 14695981039346656037ull;
+        for (const std::vector<BodyId>* list : {&segments, &bricks})
+            for (BodyId b : *list) {
+                const Vector3 p = world.GetPosition(b);
+                const Quaternion q = world.GetRotation(b);
+                Mix(hash, {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+            }
+        return hash;
+    }
+
 private:
     PhysicsWorld world;
     BodyId root;
     std::vector<JointId> joints;
-    std::vector<BodyId> bricks;
+    std::vector<BodyId> segments, bricks;
     int step = 0;
 };
 
@@ -126,6 +149,7 @@ public:
             btRigidBody* s = raw.AddBody(RawWorld::Kind::Dynamic, btVector3(0, 1.1f + 0.15f * float(i), 0), 0.2f,
                                          capsule, 0.075f, false);
             joints.push_back(raw.Hinge(*s, 0.075f, *previous, btVector3(0, previousTop, 0), 0, 0, 50.0f, 2.0f, -90.0f));
+            segments.push_back(s);
             previous = s;
             previousTop = 0.075f;
         }
@@ -153,11 +177,22 @@ public:
         return n;
     }
 
+    uint64_t Fingerprint() const override {
+        uint64_t hash = 14695981039346656037ull;
+        for (const std::vector<btRigidBody*>* list : {&segments, &bricks})
+            for (const btRigidBody* b : *list) {
+                const btTransform& t = b->getWorldTransform();
+                const btQuaternion q = t.getRotation();
+                Mix(hash, {t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z(), q.x(), q.y(), q.z(), q.w()});
+            }
+        return hash;
+    }
+
 private:
     RawWorld raw;
     btRigidBody* root = nullptr;
     std::vector<btGeneric6DofSpring2Constraint*> joints;
-    std::vector<btRigidBody*> bricks;
+    std::vector<btRigidBody*> segments, bricks;
     int step = 0;
 };
 

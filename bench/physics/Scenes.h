@@ -15,6 +15,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,12 +58,14 @@ private:
     std::vector<std::unique_ptr<btTypedConstraint>> m_constraints;
 };
 
-// The step scene. Step() is one fixed step; Asleep() counts the bricks asleep.
+// The step scene. Step() is one fixed step; Asleep() counts the bricks asleep; Fingerprint() hashes
+// the bits of every body's position and rotation, so that two builds can be compared bit for bit.
 class StepScene {
 public:
     virtual ~StepScene() = default;
     virtual void Step() = 0;
     virtual int Asleep() const = 0;
+    virtual uint64_t Fingerprint() const = 0;
 };
 
 std::unique_ptr<StepScene> MakeStepScene(bool raw, bool kinematicBricks);

@@ -47,9 +47,11 @@ public:
     // Calls f(handle, T&) for each live record in slot order.
     template <class F>
     void ForEach(F&& f) {
-        for (uint32_t i = 0; i < m_slots.size(); ++i) {
-            Slot& s = m_slots[i];
-            if (s.value) f(Handle{i + 1, s.generation}, *s.value);
+        // By iterator: a deque's index costs a division, its iterator an increment.
+        uint32_t index = 0;
+        for (Slot& s : m_slots) {
+            ++index;
+            if (s.value) f(Handle{index, s.generation}, *s.value);
         }
     }
 

@@ -50,57 +50,105 @@ void Put(double* out, const btVector3& v) {
     out[2] = v.z();
 }
 
+// The dense kernels below come in one version per size, so that the compiler unrolls and pairs their
+// loops; each keeps the order of every value's operations, so all sizes give the same bits.
+
 // out = inverse of the n × n matrix in (both stride 6), by Gauss-Jordan elimination with partial
 // pivoting. A pivot that vanishes against the matrix's scale becomes a tiny one, so a redundant
 // direction (two joints holding the same axis) takes almost no impulse instead of blowing up.
-void Invert(const double* in, double* out, int n) {
-    double a[6][12];
+// Left of the present column nothing is read again, so only the columns after it are updated there.
+template <int N>
+void InvertN(const double* in, double* out) {
+    double a[N][2 * N];
     double scale = 0.0;
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; j < N; ++j) {
             a[i][j] = in[i * 6 + j];
-            a[i][n + j] = i == j ? 1.0 : 0.0;
+            a[i][N + j] = i == j ? 1.0 : 0.0;
         }
         scale = std::max(scale, std::fabs(a[i][i]));
     }
     const double tiny = std::max(scale, 1e-30) * 1e-12;
-    for (int c = 0; c < n; ++c) {
+    for (int c = 0; c < N; ++c) {
         int p = c;
-        for (int r = c + 1; r < n; ++r)
+        for (int r = c + 1; r < N; ++r)
             if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
         if (p != c)
-            for (int k = 0; k < 2 * n; ++k) std::swap(a[c][k], a[p][k]);
+            for (int k = c; k < 2 * N; ++k) std::swap(a[c][k], a[p][k]);
         if (std::fabs(a[c][c]) < tiny) a[c][c] = a[c][c] < 0 ? -tiny : tiny;
         const double inv = 1.0 / a[c][c];
-        for (int k = 0; k < 2 * n; ++k) a[c][k] *= inv;
-        for (int r = 0; r < n; ++r) {
+        double pivot[2 * N];
+        for (int k = c + 1; k < 2 * N; ++k) pivot[k] = a[c][k] *= inv;
+        for (int r = 0; r < N; ++r) {
             if (r == c || a[r][c] == 0.0) continue;
             const double f = a[r][c];
-            for (int k = 0; k < 2 * n; ++k) a[r][k] -= f * a[c][k];
+            for (int k = c + 1; k < 2 * N; ++k) a[r][k] -= f * pivot[k];
         }
     }
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) out[i * 6 + j] = a[i][n + j];
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < N; ++j) out[i * 6 + j] = a[i][N + j];
+}
+
+void Invert(const double* in, double* out, int n) {
+    switch (n) {
+        case 1: return InvertN<1>(in, out);
+        case 2: return InvertN<2>(in, out);
+        case 3: return InvertN<3>(in, out);
+        case 4: return InvertN<4>(in, out);
+        case 5: return InvertN<5>(in, out);
+        default: return InvertN<6>(in, out);
+    }
 }
 
 // c (rows × cols) -= a (rows × inner) · b (inner × cols), all stride 6.
-void SubtractProduct(double* c, const double* a, const double* b, int rows, int inner, int cols) {
-    for (int i = 0; i < rows; ++i)
+template <int Cols>
+void SubtractProductN(double* c, const double* a, const double* b, int rows, int inner) {
+    for (int i = 0; i < rows; ++i) {
+        double row[Cols];
+        for (int j = 0; j < Cols; ++j) row[j] = c[i * 6 + j];
         for (int k = 0; k < inner; ++k) {
             const double f = a[i * 6 + k];
             if (f == 0.0) continue;
-            for (int j = 0; j < cols; ++j) c[i * 6 + j] -= f * b[k * 6 + j];
+            for (int j = 0; j < Cols; ++j) row[j] -= f * b[k * 6 + j];
         }
+        for (int j = 0; j < Cols; ++j) c[i * 6 + j] = row[j];
+    }
 }
 
-// out (rows × cols) = a (rows × inner) · b (inner × cols), all stride 6; out may not alias a or b.
-void Product(double* out, const double* a, const double* b, int rows, int inner, int cols) {
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j) {
-            double s = 0.0;
-            for (int k = 0; k < inner; ++k) s += a[i * 6 + k] * b[k * 6 + j];
-            out[i * 6 + j] = s;
+void SubtractProduct(double* c, const double* a, const double* b, int rows, int inner, int cols) {
+    switch (cols) {
+        case 1: return SubtractProductN<1>(c, a, b, rows, inner);
+        case 2: return SubtractProductN<2>(c, a, b, rows, inner);
+        case 3: return SubtractProductN<3>(c, a, b, rows, inner);
+        case 4: return SubtractProductN<4>(c, a, b, rows, inner);
+        case 5: return SubtractProductN<5>(c, a, b, rows, inner);
+        default: return SubtractProductN<6>(c, a, b, rows, inner);
+    }
+}
+
+// a (rows × inner) = a · b (inner × inner), all stride 6.
+template <int Inner>
+void MultiplyN(double* a, const double* b, int rows) {
+    for (int i = 0; i < rows; ++i) {
+        double row[Inner];
+        for (int j = 0; j < Inner; ++j) row[j] = 0.0;
+        for (int k = 0; k < Inner; ++k) {
+            const double f = a[i * 6 + k];
+            for (int j = 0; j < Inner; ++j) row[j] += f * b[k * 6 + j];
         }
+        for (int j = 0; j < Inner; ++j) a[i * 6 + j] = row[j];
+    }
+}
+
+void Multiply(double* a, const double* b, int rows, int inner) {
+    switch (inner) {
+        case 1: return MultiplyN<1>(a, b, rows);
+        case 2: return MultiplyN<2>(a, b, rows);
+        case 3: return MultiplyN<3>(a, b, rows);
+        case 4: return MultiplyN<4>(a, b, rows);
+        case 5: return MultiplyN<5>(a, b, rows);
+        default: return MultiplyN<6>(a, b, rows);
+    }
 }
 
 }  // namespace
@@ -148,6 +196,7 @@ void JointSolver::Prepare(btTypedConstraint** constraints, int numConstraints) {
     m_blocks.clear();
     m_groups.clear();
     m_factored = false;
+    m_numbersFactored = false;
     int row = 0;
     for (int i = 0; i < numConstraints && i < m_tmpConstraintSizesPool.size(); ++i) {
         const int rows = m_tmpConstraintSizesPool[i].m_numConstraintRows;
@@ -163,6 +212,7 @@ void JointSolver::Prepare(btTypedConstraint** constraints, int numConstraints) {
                 b.firstGroup = int(m_groups.size());
                 b.direct = BuildBlock(b);
                 if (!b.direct) m_groups.resize(size_t(b.firstGroup));
+                for (size_t g = size_t(b.firstGroup); g < m_groups.size(); ++g) m_groups[g].block = int(m_blocks.size());
                 m_blocks.push_back(b);
             }
         }
@@ -209,6 +259,7 @@ void JointSolver::Prepare(btTypedConstraint** constraints, int numConstraints) {
     }
     m_rhs.assign(m_groups.size(), 0.0);
     m_delta.assign(m_groups.size(), 0.0);
+    m_modeChanged.assign(m_blocks.size(), 0);
 }
 
 bool JointSolver::BuildBlock(Block& block) {
@@ -638,6 +689,7 @@ bool JointSolver::SolveDirect() {
             double low, high;
             Interval(group, group.mode, low, high);
             ApplyImpulse(group, std::clamp(group.impulse, low, high) - group.impulse);
+            m_modeChanged[size_t(group.block)] = 1;
             m_factored = false;
             continue;
         }
@@ -672,6 +724,7 @@ bool JointSolver::SolveDirect() {
         }
         if (worst < 0) return true;
         m_groups[size_t(worst)].mode += worstBelow ? -1 : 1;
+        m_modeChanged[size_t(m_groups[size_t(worst)].block)] = 1;
         m_factored = false;
     }
     return true;  // the best found; the next step starts afresh
@@ -679,7 +732,26 @@ bool JointSolver::SolveDirect() {
 
 // Block elimination in tree order. Afterwards a block's inverse holds its Schur complement's inverse,
 // the coupling from a block to a later one holds the upper factor and the one back the multiplier.
+//
+// Within a step the numbers stay and only modes change, each change in one block. Every value the
+// elimination writes is a block's or a coupling's, built from its start by the same operations in the
+// same order, each reading final values of earlier blocks; so a value none of whose inputs changed is
+// already right, and the others are built again from their start: the same bits as eliminating all,
+// at the cost of the changed blocks and those after them on their path to the root.
 void JointSolver::Factor() {
+    const bool whole = !m_numbersFactored || m_wholeFactor;
+    m_blockDirty.resize(m_blocks.size());
+    m_linkDirty.resize(m_links.size());
+    if (whole) {
+        std::fill(m_blockDirty.begin(), m_blockDirty.end(), 1);
+        std::fill(m_linkDirty.begin(), m_linkDirty.end(), 1);
+        ++m_wholeFactorCount;
+    } else {
+        MarkDirty();
+        ++m_partialFactorCount;
+    }
+    std::fill(m_modeChanged.begin(), m_modeChanged.end(), 0);
+    m_numbersFactored = true;
     // Held speeds and sloped steps are rows of the system (the latter with the spring's compliance
     // on the diagonal); a fixed impulse becomes a row and column of its own with nothing to solve.
     auto fixed = [&](const Block& b, int g) {
@@ -687,6 +759,7 @@ void JointSolver::Factor() {
         return group.inert || (group.mode % 2 == 0 && !group.soft);
     };
     for (int k : m_order) {
+        if (!m_blockDirty[size_t(k)]) continue;
         Block& b = m_blocks[size_t(k)];
         std::copy(b.diagonal, b.diagonal + 36, b.inverse);
         for (int g = 0; g < b.size; ++g) {
@@ -697,7 +770,9 @@ void JointSolver::Factor() {
             b.inverse[g * 6 + g] = 1.0;
         }
     }
-    for (Link& l : m_links) {
+    for (size_t i = 0; i < m_links.size(); ++i) {
+        if (!m_linkDirty[i]) continue;
+        Link& l = m_links[i];
         const Block& a = m_blocks[size_t(l.a)];
         const Block& b = m_blocks[size_t(l.b)];
         std::copy(l.ab, l.ab + 36, l.workAb);
@@ -709,20 +784,21 @@ void JointSolver::Factor() {
             if (fixed(b, h))
                 for (int g = 0; g < a.size; ++g) l.workAb[g * 6 + h] = l.workBa[h * 6 + g] = 0.0;
     }
-    double d[36], m[36];
+    double d[36];
     for (int k : m_order) {
         Block& b = m_blocks[size_t(k)];
-        std::copy(b.inverse, b.inverse + 36, d);
-        Invert(d, b.inverse, b.size);
+        if (m_blockDirty[size_t(k)]) {
+            std::copy(b.inverse, b.inverse + 36, d);
+            Invert(d, b.inverse, b.size);
+        }
         // Multipliers for the later neighbours: L_lk = A_lk D_k⁻¹, kept in place of A_lk.
         for (int i = b.firstLink; i < b.firstLink + b.linkCount; ++i) {
             const Neighbour& n = m_adjacency[size_t(i)];
             const Block& o = m_blocks[size_t(n.block)];
-            if (o.order < b.order) continue;
+            if (o.order < b.order || !m_linkDirty[size_t(n.link)]) continue;
             Link& l = m_links[size_t(n.link)];
             double* back = l.a == k ? l.workBa : l.workAb;  // rows of o, columns of b
-            Product(m, back, b.inverse, o.size, b.size, b.size);
-            std::copy(m, m + 36, back);
+            Multiply(back, b.inverse, o.size, b.size);
         }
         // Schur updates among the later neighbours: A_lp -= L_lk A_kp.
         for (int i = b.firstLink; i < b.firstLink + b.linkCount; ++i) {
@@ -738,19 +814,55 @@ void JointSolver::Factor() {
                 const Link& lp = m_links[size_t(np.link)];
                 const double* kp = lp.a == k ? lp.workAb : lp.workBa;  // rows of b, columns of p
                 if (np.block == nl.block) {
-                    SubtractProduct(lb.inverse, lk, kp, lb.size, b.size, pb.size);
+                    if (m_blockDirty[size_t(nl.block)]) SubtractProduct(lb.inverse, lk, kp, lb.size, b.size, pb.size);
                     continue;
                 }
                 // The coupling l–p: they share a body (the one all of b's later neighbours share).
-                for (int q = lb.firstLink; q < lb.firstLink + lb.linkCount; ++q) {
-                    if (m_adjacency[size_t(q)].block != np.block) continue;
-                    Link& target = m_links[size_t(m_adjacency[size_t(q)].link)];
-                    SubtractProduct(target.a == nl.block ? target.workAb : target.workBa, lk, kp, lb.size, b.size, pb.size);
-                    break;
-                }
+                const int t = LinkBetween(lb, np.block);
+                if (t < 0 || !m_linkDirty[size_t(t)]) continue;
+                Link& target = m_links[size_t(t)];
+                SubtractProduct(target.a == nl.block ? target.workAb : target.workBa, lk, kp, lb.size, b.size, pb.size);
             }
         }
     }
+}
+
+// Which values Factor must build again: those of blocks whose modes changed and of their couplings,
+// then, eliminating in order, each multiplier of a block built again and each Schur update's target
+// when either of its factors was built again.
+void JointSolver::MarkDirty() {
+    for (size_t k = 0; k < m_blocks.size(); ++k) m_blockDirty[k] = m_modeChanged[k];
+    for (size_t i = 0; i < m_links.size(); ++i)
+        m_linkDirty[i] = char(m_modeChanged[size_t(m_links[i].a)] | m_modeChanged[size_t(m_links[i].b)]);
+    for (int k : m_order) {
+        const Block& b = m_blocks[size_t(k)];
+        for (int i = b.firstLink; i < b.firstLink + b.linkCount; ++i) {
+            const Neighbour& n = m_adjacency[size_t(i)];
+            if (m_blocks[size_t(n.block)].order > b.order && m_blockDirty[size_t(k)]) m_linkDirty[size_t(n.link)] = 1;
+        }
+        for (int i = b.firstLink; i < b.firstLink + b.linkCount; ++i) {
+            const Neighbour& nl = m_adjacency[size_t(i)];
+            const Block& lb = m_blocks[size_t(nl.block)];
+            if (lb.order < b.order) continue;
+            for (int j = b.firstLink; j < b.firstLink + b.linkCount; ++j) {
+                const Neighbour& np = m_adjacency[size_t(j)];
+                if (m_blocks[size_t(np.block)].order < b.order) continue;
+                if (!m_linkDirty[size_t(nl.link)] && !m_linkDirty[size_t(np.link)]) continue;
+                if (np.block == nl.block) {
+                    m_blockDirty[size_t(nl.block)] = 1;
+                    continue;
+                }
+                const int t = LinkBetween(lb, np.block);
+                if (t >= 0) m_linkDirty[size_t(t)] = 1;
+            }
+        }
+    }
+}
+
+int JointSolver::LinkBetween(const Block& block, int other) const {
+    for (int q = block.firstLink; q < block.firstLink + block.linkCount; ++q)
+        if (m_adjacency[size_t(q)].block == other) return m_adjacency[size_t(q)].link;
+    return -1;
 }
 
 void JointSolver::Substitute() {

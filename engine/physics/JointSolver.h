@@ -21,6 +21,8 @@
 //   impulse on a step. A primal active-set method moves them from piece to piece, one solve per move;
 //   each joint starts a step on the pieces it ended the last one on, so that is about 1.5 solves a
 //   step in the game, a few tens in the step a bend starts.
+// - A move changes one block's rows; the elimination is redone only for that block and those after
+//   it on its way to the tree's root, the rest kept, to the same bits as redoing it all.
 // - Contacts in the same group are still solved by passes, alternating with exact joint solves.
 // - Joint sets with a loop, or with rows this does not model, keep Bullet's passes.
 #include <btBulletDynamicsCommon.h>
@@ -37,6 +39,12 @@ public:
     // Solves that built the structure, and solves that kept it.
     int BuiltCount() const { return m_builtCount; }
     int KeptCount() const { return m_keptCount; }
+    // A mode change refactors only the blocks it reaches (see Factor); with `whole` every
+    // factorisation eliminates all blocks. Both give the same bits.
+    void SetWholeFactor(bool whole) { m_wholeFactor = whole; }
+    // Factorisations of all blocks, and of only those a mode change reached.
+    int WholeFactorCount() const { return m_wholeFactorCount; }
+    int PartialFactorCount() const { return m_partialFactorCount; }
 
 protected:
     btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
@@ -72,6 +80,7 @@ private:
         // Modes split the impulse's line into pieces, ascending mode = falling impulse: 2k + 1 holds
         // the speed at breakpoint k, 2s is step s (the impulse fixed, or with the soft row sloped).
         int mode = 0;
+        int block = 0;  // its joint's block
     };
 
     // One joint: its groups [firstGroup, firstGroup + size), and the blocks it is coupled to.
@@ -113,6 +122,8 @@ private:
     // The direct blocks' impulses for this step (see the .cpp); false when the numbers went bad.
     bool SolveDirect();
     void Factor();
+    void MarkDirty();
+    int LinkBetween(const Block& block, int other) const;  // the link's index, or -1
     void Substitute();
     double Speed(const Group& group) const;
     void ApplyImpulse(Group& group, double impulse);
@@ -136,7 +147,12 @@ private:
     std::vector<int> m_bodyBlocks, m_bodyFirst, m_bodyCount;
     std::vector<char> m_visited;
     std::vector<int> m_stackBody, m_stackParent, m_stackNext;
-    bool m_factored = false;
+    bool m_factored = false;  // for the present modes
+    bool m_numbersFactored = false;  // at least once for this solve's numbers
+    bool m_wholeFactor = false;
+    std::vector<char> m_modeChanged;  // per block, since the last factorisation
+    std::vector<char> m_blockDirty, m_linkDirty;
+    int m_wholeFactorCount = 0, m_partialFactorCount = 0;
     // What the structure was built from (solver bodies; each block's rows, bodies and groups), and
     // the blocks' part of it, while it holds.
     struct KeptBlock {

@@ -319,7 +319,10 @@ uint64_t PhysicsWorld::GetUserData(JointId joint) const {
 }
 
 PhysicsWorld::JointSolveCounts PhysicsWorld::GetJointSolveCounts() const {
-    return {m_impl->solver.BuiltCount(), m_impl->solver.KeptCount()};
+    const JointSolver& s = m_impl->solver;
+    return {s.BuiltCount(), s.KeptCount(), s.WholeFactorCount(), s.PartialFactorCount()};
 }
+
+void PhysicsWorld::SetWholeJointFactors(bool whole) { m_impl->solver.SetWholeFactor(whole); }
 
 }  // namespace Engine

@@ -406,11 +406,16 @@ public:
     float GetHingeVelocity(JointId joint) const;  // deg/s
     // Solves of joint trees that built their structure (trees, elimination order, couplings) and
     // solves that kept the last one: it is built again only when a joint is added, removed or
-    // changed, or its rows or bodies differ.
+    // changed, or its rows or bodies differ. Factorisations of all of a solve's joints, and of only
+    // those a change of a joint's active limits or bounds reached (and the joints between it and its
+    // tree's root).
     struct JointSolveCounts {
         int built = 0, kept = 0;
+        int wholeFactors = 0, partialFactors = 0;
     };
     JointSolveCounts GetJointSolveCounts() const;
+    // Every factorisation of every joint: the same results bit for bit, slower; to compare the two.
+    void SetWholeJointFactors(bool whole);
     uint64_t GetUserData(JointId joint) const;
 
     // --- Character controllers ---

@@ -46,6 +46,7 @@ BodyId BoxBody(PhysicsWorld& w, const Vector3& position, float mass, const Vecto
 struct Spine {
     BodyId root, upper;
     std::vector<JointId> joints;
+    std::vector<BodyId> segments;
 };
 
 Spine BuildSpine(PhysicsWorld& w, int segments) {
@@ -69,8 +70,12 @@ Spine BuildSpine(PhysicsWorld& w, int segments) {
         h.useSpring = !upper;
         h.spring = JointSpring{2000.0f, 50.0f, -90.0f};
         const JointId j = w.CreateHingeJoint(h);
-        if (upper) s.upper = b;
-        else s.joints.push_back(j);
+        if (upper) {
+            s.upper = b;
+        } else {
+            s.joints.push_back(j);
+            s.segments.push_back(b);
+        }
         below = b;
     }
     return s;
@@ -142,31 +147,69 @@ TEST(PhysicsJoints, SameCallsGiveTheSameChain) {
 }
 
 // The trees' structure is kept from step to step while the joints stay as they are; changing a
-// spring to what it was makes the solver build it again each step. Both give the same chain.
-TEST(PhysicsJoints, KeptAndRebuiltStructureGiveTheSameChainBitForBit) {
-    auto run = [](bool rebuild, std::vector<float>& out) {
+// spring to what it was makes the solver build it again each step. Within a step a limit that
+// engages or lets go refactors only the joints it reaches; told to, the solver refactors all of
+// them each time. A side branch of five segments swinging freely between limits hangs from the
+// spine's sixth, so that a joint's elimination also updates the coupling of two later ones, and
+// limits engaging there turn degrees of freedom on and off. All give the same chain bit for bit.
+TEST(PhysicsJoints, KeptRebuiltAndWholeFactorsGiveTheSameChainBitForBit) {
+    struct Run {
+        std::vector<float> poses;
+        PhysicsWorld::JointSolveCounts counts;
+    };
+    auto run = [](bool rebuild, bool whole) {
+        Run r;
         PhysicsWorld w(GameSettings());
+        w.SetWholeJointFactors(whole);
         const Spine s = BuildSpine(w, 20);
+        const JointSpring spineSpring{2000.0f, 50.0f, -90.0f};
+        std::vector<BodyId> moving = s.segments;
+        std::vector<JointId> branch;
+        BodyId below = s.segments[5];
+        for (int i = 0; i < 5; ++i) {
+            const Vector3 at = w.GetPosition(below) + Vector3(0.25f, 0.0f, 0.0f);
+            const BodyId b = BoxBody(w, at, 0.5f, Vector3(0.2f, 0.2f, 0.2f), Vector3(0.1f, 0, 0));
+            HingeJointDef h;
+            h.body = b;
+            h.connectedBody = below;
+            h.axis = Vector3(0, 0, 1);
+            h.useLimits = true;
+            h.limits.min = -20.0f;
+            h.limits.max = 5.0f;
+            branch.push_back(w.CreateHingeJoint(h));
+            moving.push_back(b);
+            below = b;
+        }
+        moving.push_back(s.upper);
         Bend(w, s, -7.2f);
         for (int i = 1; i <= 80; ++i) {
             w.MoveKinematic(s.root, Vector3(0, 0.5f, 0.1f * float(i)), Quaternion());
             if (i == 40) Bend(w, s, 0.0f);
-            if (rebuild)
-                for (JointId j : s.joints) w.SetHingeSpring(j, true, JointSpring{2000.0f, 50.0f, -90.0f});
+            if (rebuild) {
+                for (JointId j : s.joints) w.SetHingeSpring(j, true, spineSpring);
+                for (JointId j : branch) w.SetHingeSpring(j, false, JointSpring{});
+            }
             w.Step(kDt);
-            for (JointId j : s.joints) out.push_back(w.GetHingeAngle(j));
-            const Vector3 p = w.GetPosition(s.upper);
-            out.insert(out.end(), {p.x, p.y, p.z});
+            for (BodyId b : moving) {
+                const Vector3 p = w.GetPosition(b);
+                const Quaternion q = w.GetRotation(b);
+                r.poses.insert(r.poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+            }
         }
-        return w.GetJointSolveCounts();
+        r.counts = w.GetJointSolveCounts();
+        return r;
     };
-    std::vector<float> kept, rebuilt;
-    const PhysicsWorld::JointSolveCounts keptCounts = run(false, kept);
-    const PhysicsWorld::JointSolveCounts rebuiltCounts = run(true, rebuilt);
-    EXPECT_GT(keptCounts.kept, 70);
-    EXPECT_EQ(rebuiltCounts.kept, 0);
-    ASSERT_EQ(kept.size(), rebuilt.size());
-    EXPECT_EQ(0, std::memcmp(kept.data(), rebuilt.data(), kept.size() * sizeof(float)));
+    const Run kept = run(false, false), rebuilt = run(true, false), whole = run(false, true);
+    EXPECT_GT(kept.counts.kept, 70);
+    EXPECT_EQ(rebuilt.counts.kept, 0);
+    EXPECT_GT(kept.counts.partialFactors, 20) << "limits engaging one joint at a time";
+    EXPECT_EQ(whole.counts.partialFactors, 0);
+    EXPECT_EQ(whole.counts.wholeFactors, kept.counts.wholeFactors + kept.counts.partialFactors);
+    for (const Run* other : {&rebuilt, &whole}) {
+        ASSERT_EQ(kept.poses.size(), other->poses.size());
+        EXPECT_EQ(0, std::memcmp(kept.poses.data(), other->poses.data(), kept.poses.size() * sizeof(float)))
+            << (other == &whole ? "whole factors" : "rebuilt structure");
+    }
 }
 
 // --- Joint sets of other shapes ---
