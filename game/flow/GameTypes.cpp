@@ -4,10 +4,12 @@
 #include "framework/events/EventTypes.h"
 #include "framework/infrastructure/BuiltinLinks.h"
 #include "framework/infrastructure/SceneLoading.h"
+#include "framework/presentation/AudioTypes.h"
 #include "framework/presentation/ParticleUtility.h"
 #include "framework/resources/ResourceTypes.h"
 #include "framework/resources/RuntimeDistinguishable.h"
 #include "framework/ui/ResourceTextTypes.h"
+#include "game/environment/BrickObject.h"
 #include "game/environment/LimboBar.h"
 #include "game/environment/Zone.h"
 #include "game/flow/TouchScreen.h"
@@ -24,10 +26,12 @@ void RegisterGameTypes() {
     Framework::ComponentAssetLinking::Builtins::RegisterBuiltinLinkTypes();
     Framework::SceneLoading::RegisterSceneLoadingTypes();
     Framework::ParticleUtilities::RegisterParticleTypes();
+    Framework::Audio::RegisterAudioTypes();
     Framework::UI::PrimaryResourceSystem::RegisterResourceTextTypes();
     PlayerControlling::RegisterPlayerTypes();
     PlayerControlling::RegisterControllerTypes();
     Environment::RegisterZoneTypes();
+    Environment::RegisterBrickTypes();
     UI::RegisterInputTypes();
 }
 
