@@ -6,10 +6,14 @@
 //                     events (a spring added or taken away, a bar knocked down, particles), none
 //                     from the steady per-frame work
 //   frames            frames the run took
+//   brick_frames      frames in which a burst wall's bricks fly and go, leaving out each burst's
+//                     own frame and the next (the explosion, the drawing of the bricks' lifetimes)
+//   brick_frames_allocating  those of them that allocated: none should
 #include "engine/app/Application.h"
 #include "engine/render/Screen.h"
 #include "game/autoplay/Autopilot.h"
 #include "game/autoplay/RunReport.h"
+#include "game/environment/WallDestroyer.h"
 #include "game/flow/GameTypes.h"
 #include "testing/AllocationCounter.h"
 #include "testing/TempFolder.h"
@@ -18,17 +22,25 @@
 
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
 using Tovik::Sarvo::Autoplay::Autopilot;
 using Tovik::Sarvo::Autoplay::RunReport;
+using Tovik::Sarvo::Environment::WallDestroyer;
+
+// A burst wall whose bricks have not all gone yet.
+bool BricksLeft(const WallDestroyer& wall) {
+    return wall.IsDestroyed() && wall.GetSceneObject().GetComponentInChildren<Engine::Rigidbody>() != nullptr;
+}
 
 void BM_Level01Autoplay(benchmark::State& state) {
     Engine::RegisterEngineTypes();
     Tovik::Sarvo::RegisterGameTypes();
     constexpr long kSteadyFrom = 120;
     double gameSeconds = 0, wallSeconds = 0, steadyAllocations = 0, steadyFrames = 0, quietFrames = 0, frames = 0;
+    double brickFrames = 0, brickFramesAllocating = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Testing::TempFolder data("sarvo-bench-game");
@@ -47,14 +59,32 @@ void BM_Level01Autoplay(benchmark::State& state) {
         RunReport report(app.GetWorld());
         Autopilot pilot(app.GetWorld(), Autopilot::Mode::Play);
         uint64_t countedFrom = 0, frameStart = 0;
+        std::vector<Engine::Ref<WallDestroyer>> walls;
+        app.GetWorld().ForEachSceneObject([&](Engine::SceneObject& o) {
+            if (auto* wall = o.GetComponent<WallDestroyer>()) walls.emplace_back(wall);
+        });
+        int burst = 0;
+        long burstFrame = -2;
         app.BeforeFrame = [&] {
             if (app.FramesRun() == kSteadyFrom) countedFrom = Bench::AllocationCount();
             frameStart = Bench::AllocationCount();
             pilot.Update(app.PointerInput(), Engine::Vector2(Engine::Screen::Width(), Engine::Screen::Height()));
         };
         app.AfterFrame = [&] {
-            if (app.FramesRun() > kSteadyFrom && Bench::AllocationCount() == frameStart) ++quietFrames;
+            const bool allocated = Bench::AllocationCount() != frameStart;
+            if (app.FramesRun() > kSteadyFrom && !allocated) ++quietFrames;
             report.Update();
+            if (report.Walls() != burst) {
+                burst = report.Walls();
+                burstFrame = app.FramesRun();
+            } else if (app.FramesRun() > burstFrame + 1) {
+                bool flying = false;
+                for (const auto& wall : walls) flying = flying || (wall && BricksLeft(*wall));
+                if (flying) {
+                    ++brickFrames;
+                    if (allocated) ++brickFramesAllocating;
+                }
+            }
             if (report.IsOver()) app.RequestStop();
         };
         state.ResumeTiming();
@@ -75,6 +105,8 @@ void BM_Level01Autoplay(benchmark::State& state) {
     state.counters["allocs_per_frame"] = steadyAllocations / steadyFrames;
     state.counters["quiet_frames"] = quietFrames / steadyFrames;
     state.counters["frames"] = frames;
+    state.counters["brick_frames"] = brickFrames / static_cast<double>(state.iterations());
+    state.counters["brick_frames_allocating"] = brickFramesAllocating / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Level01Autoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
