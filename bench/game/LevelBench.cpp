@@ -6,9 +6,10 @@
 //                     events (a spring added or taken away, a bar knocked down, particles), none
 //                     from the steady per-frame work
 //   frames            frames the run took
-//   brick_frames      frames in which a burst wall's bricks fly and go, leaving out each burst's
-//                     own frame and the next (the explosion, the drawing of the bricks' lifetimes)
-//   brick_frames_allocating  those of them that allocated: none should
+//   brick_frames      frames in which a burst wall's bricks fly and none goes, leaving out each
+//                     burst's own frame and the next (the explosion, the drawing of the lifetimes)
+//   brick_frames_allocating  those of them that allocated (a bar knocked down, a spring added or
+//                     a particle burst in the same frame allocates; flying bricks do not)
 #include "engine/app/Application.h"
 #include "engine/render/Screen.h"
 #include "game/autoplay/Autopilot.h"
@@ -30,9 +31,12 @@ using Tovik::Sarvo::Autoplay::Autopilot;
 using Tovik::Sarvo::Autoplay::RunReport;
 using Tovik::Sarvo::Environment::WallDestroyer;
 
-// A burst wall whose bricks have not all gone yet.
-bool BricksLeft(const WallDestroyer& wall) {
-    return wall.IsDestroyed() && wall.GetSceneObject().GetComponentInChildren<Engine::Rigidbody>() != nullptr;
+// The pieces (bricks and the zone) left of the walls that burst.
+size_t PiecesOfBurstWalls(const std::vector<Engine::Ref<WallDestroyer>>& walls) {
+    size_t n = 0;
+    for (const auto& wall : walls)
+        if (wall && wall->IsDestroyed()) n += wall->GetSceneObject().Children().size();
+    return n;
 }
 
 void BM_Level01Autoplay(benchmark::State& state) {
@@ -65,8 +69,10 @@ void BM_Level01Autoplay(benchmark::State& state) {
         });
         int burst = 0;
         long burstFrame = -2;
+        size_t piecesBefore = 0;
         app.BeforeFrame = [&] {
             if (app.FramesRun() == kSteadyFrom) countedFrom = Bench::AllocationCount();
+            piecesBefore = PiecesOfBurstWalls(walls);
             frameStart = Bench::AllocationCount();
             pilot.Update(app.PointerInput(), Engine::Vector2(Engine::Screen::Width(), Engine::Screen::Height()));
         };
@@ -78,9 +84,9 @@ void BM_Level01Autoplay(benchmark::State& state) {
                 burst = report.Walls();
                 burstFrame = app.FramesRun();
             } else if (app.FramesRun() > burstFrame + 1) {
-                bool flying = false;
-                for (const auto& wall : walls) flying = flying || (wall && BricksLeft(*wall));
-                if (flying) {
+                // Each burst wall keeps its zone: more pieces than walls means bricks still fly.
+                const size_t pieces = PiecesOfBurstWalls(walls);
+                if (pieces > static_cast<size_t>(burst) && pieces == piecesBefore) {
                     ++brickFrames;
                     if (allocated) ++brickFramesAllocating;
                 }
