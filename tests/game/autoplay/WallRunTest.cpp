@@ -158,7 +158,7 @@ class WallMet : public ::testing::TestWithParam<WallCase> {};
 TEST_P(WallMet, BurstsOnlyForACharacterInTheAirOrInFever) {
     const WallCase& c = GetParam();
     const Outcome run = Play(c.instances, c.mode, c.fever, 240);
-    ASSERT_GT(run.lastZ, 14) << "the character did not get past the wall";
+    ASSERT_GT(run.lastZ, 15) << "the character did not get past the wall";
     EXPECT_EQ(run.watch.allowed, c.bursts ? 1 : 0);
     EXPECT_EQ(run.watch.failed, c.bursts ? 0 : 1);
     EXPECT_EQ(run.walls, c.bursts ? 1 : 0);
@@ -184,6 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"InAJump",
                                R"(, {"template": "templates/track/JumpZone", "position": [0, 0, 4], "scale": [1, 1, 6]})"
                                R"(, {"template": "templates/track/Wall", "position": [0, 0, 14]})",
+                               Autopilot::Mode::Play, false, true},
+                      // A wall at the jump zone's end: released near that end, the character would
+                      // meet the wall's zone still on the ground, so the autopilot lets go earlier.
+                      WallCase{"InAJumpTakenEarlyForIt",
+                               R"(, {"template": "templates/track/JumpZone", "position": [0, 0, 4], "scale": [1, 1, 8]})"
+                               R"(, {"template": "templates/track/Wall", "position": [0, 0, 12]})",
                                Autopilot::Mode::Play, false, true},
                       WallCase{"InFeverOnTheGround", kWallAt12, Autopilot::Mode::StartOnly, true, true}),
     ::Testing::ByName());
