@@ -2,7 +2,7 @@
 //
 // What it adds to the engine's application: the game's types, the autopilot (--autoplay) and the
 // report of the run, printed as one line when the program ends:
-//     result: outcome=<running|track-end|game-over|drowned> frames=N springs=N hits=N passes=N fevers=N
+//     result: outcome=<running|track-end|game-over|drowned> frames=N springs=N hits=N passes=N fevers=N walls=N
 #include "engine/app/Application.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/render/Screen.h"

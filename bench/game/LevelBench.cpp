@@ -6,10 +6,15 @@
 //                     events (a spring added or taken away, a bar knocked down, particles), none
 //                     from the steady per-frame work
 //   frames            frames the run took
+//   brick_frames      frames in which a burst wall's bricks fly and none goes, leaving out each
+//                     burst's own frame and the next (the explosion, the drawing of the lifetimes)
+//   brick_frames_allocating  those of them that allocated (a bar knocked down, a spring added or
+//                     a particle burst in the same frame allocates; flying bricks do not)
 #include "engine/app/Application.h"
 #include "engine/render/Screen.h"
 #include "game/autoplay/Autopilot.h"
 #include "game/autoplay/RunReport.h"
+#include "game/environment/WallDestroyer.h"
 #include "game/flow/GameTypes.h"
 #include "testing/AllocationCounter.h"
 #include "testing/TempFolder.h"
@@ -18,17 +23,28 @@
 
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
 using Tovik::Sarvo::Autoplay::Autopilot;
 using Tovik::Sarvo::Autoplay::RunReport;
+using Tovik::Sarvo::Environment::WallDestroyer;
+
+// The pieces (bricks and the zone) left of the walls that burst.
+size_t PiecesOfBurstWalls(const std::vector<Engine::Ref<WallDestroyer>>& walls) {
+    size_t n = 0;
+    for (const auto& wall : walls)
+        if (wall && wall->IsDestroyed()) n += wall->GetSceneObject().Children().size();
+    return n;
+}
 
 void BM_Level01Autoplay(benchmark::State& state) {
     Engine::RegisterEngineTypes();
     Tovik::Sarvo::RegisterGameTypes();
     constexpr long kSteadyFrom = 120;
     double gameSeconds = 0, wallSeconds = 0, steadyAllocations = 0, steadyFrames = 0, quietFrames = 0, frames = 0;
+    double brickFrames = 0, brickFramesAllocating = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Testing::TempFolder data("sarvo-bench-game");
@@ -47,14 +63,34 @@ void BM_Level01Autoplay(benchmark::State& state) {
         RunReport report(app.GetWorld());
         Autopilot pilot(app.GetWorld(), Autopilot::Mode::Play);
         uint64_t countedFrom = 0, frameStart = 0;
+        std::vector<Engine::Ref<WallDestroyer>> walls;
+        app.GetWorld().ForEachSceneObject([&](Engine::SceneObject& o) {
+            if (auto* wall = o.GetComponent<WallDestroyer>()) walls.emplace_back(wall);
+        });
+        int burst = 0;
+        long burstFrame = -2;
+        size_t piecesBefore = 0;
         app.BeforeFrame = [&] {
             if (app.FramesRun() == kSteadyFrom) countedFrom = Bench::AllocationCount();
+            piecesBefore = PiecesOfBurstWalls(walls);
             frameStart = Bench::AllocationCount();
             pilot.Update(app.PointerInput(), Engine::Vector2(Engine::Screen::Width(), Engine::Screen::Height()));
         };
         app.AfterFrame = [&] {
-            if (app.FramesRun() > kSteadyFrom && Bench::AllocationCount() == frameStart) ++quietFrames;
+            const bool allocated = Bench::AllocationCount() != frameStart;
+            if (app.FramesRun() > kSteadyFrom && !allocated) ++quietFrames;
             report.Update();
+            if (report.Walls() != burst) {
+                burst = report.Walls();
+                burstFrame = app.FramesRun();
+            } else if (app.FramesRun() > burstFrame + 1) {
+                // Each burst wall keeps its zone: more pieces than walls means bricks still fly.
+                const size_t pieces = PiecesOfBurstWalls(walls);
+                if (pieces > static_cast<size_t>(burst) && pieces == piecesBefore) {
+                    ++brickFrames;
+                    if (allocated) ++brickFramesAllocating;
+                }
+            }
             if (report.IsOver()) app.RequestStop();
         };
         state.ResumeTiming();
@@ -75,6 +111,8 @@ void BM_Level01Autoplay(benchmark::State& state) {
     state.counters["allocs_per_frame"] = steadyAllocations / steadyFrames;
     state.counters["quiet_frames"] = quietFrames / steadyFrames;
     state.counters["frames"] = frames;
+    state.counters["brick_frames"] = brickFrames / static_cast<double>(state.iterations());
+    state.counters["brick_frames_allocating"] = brickFramesAllocating / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Level01Autoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -86,7 +86,8 @@ void Autopilot::Update(Engine::IPointerSink& sink, Engine::Vector2 screen) {
 bool Autopilot::WantsBend(float z, float headZ, float speed, int springs, bool canJump) {
     // A longer spine folds more slowly.
     const float lead = m_Settings.bendLead + m_Settings.bendLeadPerSpring * static_cast<float>(springs);
-    for (const TrackFeature& f : m_Track) {
+    for (size_t i = 0; i < m_Track.size(); ++i) {
+        const TrackFeature& f = m_Track[i];
         switch (f.kind) {
             case TrackFeatureKind::Bar: {
                 const float barZ = (f.start + f.end) * 0.5f;
@@ -97,7 +98,7 @@ bool Autopilot::WantsBend(float z, float headZ, float speed, int springs, bool c
                 break;
             }
             case TrackFeatureKind::Jump: {
-                const float releaseAt = f.end - m_Settings.releaseBeforeEnd;
+                const float releaseAt = ReleasePoint(i);
                 if (z >= releaseAt) {
                     // Past the release point: let go once inside the zone (or once past it).
                     if (m_Down && !canJump && z < f.end) return true;
@@ -111,6 +112,15 @@ bool Autopilot::WantsBend(float z, float headZ, float speed, int springs, bool c
         }
     }
     return false;
+}
+
+float Autopilot::ReleasePoint(size_t index) const {
+    const TrackFeature& jump = m_Track[index];
+    const float nearEnd = jump.end - m_Settings.releaseBeforeEnd;
+    for (size_t i = index + 1; i < m_Track.size() && m_Track[i].start <= jump.end + m_Settings.wallReach; ++i)
+        if (m_Track[i].kind == TrackFeatureKind::Wall)
+            return std::max(jump.start, std::min(nearEnd, m_Track[i].start - m_Settings.wallLead));
+    return nearEnd;
 }
 
 void Autopilot::Press(Engine::IPointerSink& sink, Engine::Vector2 screen) {

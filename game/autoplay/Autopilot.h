@@ -6,7 +6,9 @@
 // - a limbo bar coming: bend fully back early enough for the spine to fold, and hold until the
 //   head (the rearmost point of the bent body) is past the bar;
 // - a jump zone: bend back before it, so that the hold time gives a jump long enough for the water
-//   gap after it, and release inside the zone, near its end.
+//   gap after it, and release inside the zone, near its end;
+// - a wall: it gives way only to a character in the air (or in fever), so the jump from a zone
+//   with a wall soon after it is released early enough to meet the wall high in its flight.
 // In start-only mode it gives the starting drag and then nothing more (the character runs
 // straight into everything).
 #include "engine/app/InputPump.h"
@@ -34,6 +36,9 @@ public:
         float headClearance = 0.5f;   // units the head must be past a bar before straightening
         float jumpHold = 0.6f;        // s of bend before releasing in a jump zone
         float releaseBeforeEnd = 0.6f;  // units before the jump zone's end where it releases
+        float wallLead = 2.8f;        // units before a wall's zone where a jump into it is released at
+                                      // the latest (half a jump: the wall is met near its top)
+        float wallReach = 5.0f;       // units past a jump zone's end within which a wall is jumped into
         float dragFraction = 0.3f;    // of the screen height: past the full-bend drag
         int straightenFrames = 18;    // frames over which the finger eases back after a bar
     };
@@ -48,6 +53,8 @@ public:
 
 private:
     bool WantsBend(float z, float headZ, float speed, int springs, bool canJump);
+    // Where the jump from the jump zone at m_Track[index] is released.
+    float ReleasePoint(size_t index) const;
     void Press(Engine::IPointerSink& sink, Engine::Vector2 screen);
     void Release(Engine::IPointerSink& sink);
 

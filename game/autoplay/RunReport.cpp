@@ -29,8 +29,8 @@ const char* RunReport::OutcomeName(Outcome outcome) {
 }
 
 std::string RunReport::ResultLine(long frames) const {
-    return fmt::format("result: outcome={} frames={} springs={} hits={} passes={} fevers={}", OutcomeName(m_Outcome), frames,
-                       m_Springs, m_Hits, m_Passes, m_Fevers);
+    return fmt::format("result: outcome={} frames={} springs={} hits={} passes={} fevers={} walls={}", OutcomeName(m_Outcome),
+                       frames, m_Springs, m_Hits, m_Passes, m_Fevers, m_Walls);
 }
 
 std::string RunReport::PositionLine() const {
@@ -39,12 +39,14 @@ std::string RunReport::PositionLine() const {
 
 void RunReport::Attach() {
     m_World.ForEachSceneObject([&](Engine::SceneObject& o) {
-        for (Engine::Component* c : o.GetComponents())
+        for (Engine::Component* c : o.GetComponents()) {
             if (auto* actions = dynamic_cast<ZonePlayerActions*>(c)) {
                 actions->OnDamage.AddListener(SARVO_METHOD(this, RunReport::CountHit));
                 actions->OnCrossLimbo.AddListener(SARVO_METHOD(this, RunReport::CountPass));
                 m_Bars.emplace_back(actions);
             }
+            if (auto* wall = dynamic_cast<Environment::WallDestroyer*>(c)) m_WallDestroyers.emplace_back(wall);
+        }
     });
     for (const TrackFeature& f : ReadTrack(m_World)) {
         if (f.kind == TrackFeatureKind::Water) f.zone->OnEnterPlayer.AddListener(SARVO_METHOD(this, RunReport::Drowned));
@@ -69,6 +71,7 @@ void RunReport::Detach() {
             zone->OnEnterPlayer.RemoveListener(SARVO_METHOD(this, RunReport::ReachedEnd));
         }
     m_Zones.clear();
+    m_WallDestroyers.clear();
     m_Attached = false;
 }
 
@@ -103,6 +106,9 @@ void RunReport::Update() {
         Decide(Outcome::GameOver);
         return;
     }
+    m_Walls = 0;
+    for (const auto& ref : m_WallDestroyers)
+        if (const Environment::WallDestroyer* wall = ref.Get(); wall && wall->IsDestroyed()) ++m_Walls;
     m_Springs = player->SpringCount();
     m_Position = player->GetTransform().GetPosition();
     m_Bend = 0;

@@ -1,15 +1,17 @@
 #pragma once
 // RunReport: watches one run of a level and sums it up in the result line the executable prints:
-//     result: outcome=<running|track-end|game-over|drowned> frames=N springs=N hits=N passes=N fevers=N
+//     result: outcome=<running|track-end|game-over|drowned> frames=N springs=N hits=N passes=N fevers=N walls=N
 // - outcome: track-end when the character reached the end zone; drowned when it fell into water;
 //   game-over when the player controller ended the run (a hit with no spring left, or a fall);
 //   running while none of these happened. The first outcome stays.
 // - springs: the spine's spring count at the end (or when the controller went away);
-// - hits and passes: the bars' OnDamage and OnCrossLimbo; fevers: how often fever mode began.
+// - hits and passes: the bars' OnDamage and OnCrossLimbo (a wall met on the ground is a hit too);
+//   fevers: how often fever mode began; walls: the walls that burst.
 // A second line gives where the character was last seen, for comparing runs.
 // Reaching the end stops the character there (standing): the track ends with the level.
 #include "engine/core/World.h"
 #include "game/autoplay/TrackReading.h"
+#include "game/environment/WallDestroyer.h"
 
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@ public:
     int Hits() const { return m_Hits; }
     int Passes() const { return m_Passes; }
     int Fevers() const { return m_Fevers; }
+    int Walls() const { return m_Walls; }
     static const char* OutcomeName(Outcome outcome);
     std::string ResultLine(long frames) const;
     // Where the character was when last seen and how far its spine was bent (the sum of the
@@ -60,11 +63,12 @@ private:
     Engine::Ref<PlayerControlling::PlayerController> m_Player;  // the one watched; empty once it is gone
     std::vector<Engine::Ref<Environment::ZonePlayerActions>> m_Bars;
     std::vector<Engine::Ref<Environment::Zone>> m_Zones;  // water and end zones listened to
+    std::vector<Engine::Ref<Environment::WallDestroyer>> m_WallDestroyers;
     bool m_Attached = false;
     bool m_WasFever = false;
     bool m_EndReached = false;
     Outcome m_Outcome = Outcome::Running;
-    int m_Springs = 0, m_Hits = 0, m_Passes = 0, m_Fevers = 0;
+    int m_Springs = 0, m_Hits = 0, m_Passes = 0, m_Fevers = 0, m_Walls = 0;
     Engine::Vector3 m_Position;
     float m_Bend = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/events/EventRegisteror.h"
 #include "framework/events/RegisterData.h"
+#include "game/environment/WallDestroyer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,8 @@ namespace {
 constexpr int kDamage = 2;
 constexpr int kEnterJumpZone = 5;
 constexpr int kDrownGameOver = 7;
+// WallPlayerImpactor's action position of TryToDestroyWall.
+constexpr int kTryToDestroyWall = 0;
 // Zone's event position of OnEnterPlayer.
 constexpr int kOnEnterPlayer = 0;
 
@@ -57,9 +60,14 @@ std::vector<TrackFeature> ReadTrack(const Engine::World& world) {
             if (!registeror) continue;
             for (const Events::RegisterData& record : registeror->Registers()) {
                 if (record.m_EventIndex != kOnEnterPlayer) continue;
-                auto* actions = dynamic_cast<ZonePlayerActions*>(Events::HolderOf<Events::IMultipleEventHandler>(record.m_Action));
+                Events::IMultipleEventHandler* handler = Events::HolderOf<Events::IMultipleEventHandler>(record.m_Action);
                 auto* zone = dynamic_cast<Zone*>(Events::HolderOf<Events::IMultipleEvent>(record.m_Event));
-                if (!actions || !zone) continue;
+                if (!zone) continue;
+                if (dynamic_cast<Environment::WallPlayerImpactor*>(handler)) {
+                    if (record.m_ActionIndex == kTryToDestroyWall) add(TrackFeatureKind::Wall, zone);
+                    continue;
+                }
+                if (!dynamic_cast<ZonePlayerActions*>(handler)) continue;
                 switch (record.m_ActionIndex) {
                     case kDamage: add(TrackFeatureKind::Bar, zone); break;
                     case kEnterJumpZone: add(TrackFeatureKind::Jump, zone); break;

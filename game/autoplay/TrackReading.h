@@ -1,8 +1,8 @@
 #pragma once
-// What a player sees of the track: the limbo bars, jump zones and water gaps, read from the zones
-// of the loaded scene and the stored wiring that gives each zone its meaning (a zone wired to
-// Damage is a bar's, to EnterJumpZone a jump zone, to DrownGameOver water), plus the end zone
-// (the zone on the scene object named "Finish Line").
+// What a player sees of the track: the limbo bars, jump zones, water gaps and walls, read from the
+// zones of the loaded scene and the stored wiring that gives each zone its meaning (a zone wired to
+// Damage is a bar's, to EnterJumpZone a jump zone, to DrownGameOver water, to TryToDestroyWall a
+// wall's), plus the end zone (the zone on the scene object named "Finish Line").
 //
 // Distances are world z along the track; heights world y.
 #include "engine/core/World.h"
@@ -12,7 +12,7 @@
 
 namespace Tovik::Sarvo::Autoplay {
 
-enum class TrackFeatureKind { Bar, Jump, Water, End };
+enum class TrackFeatureKind { Bar, Jump, Water, End, Wall };
 
 struct TrackFeature {
     TrackFeatureKind kind;

@@ -1,6 +1,7 @@
 #include "game/environment/Zone.h"
 
 #include "game/environment/LimboBar.h"
+#include "game/environment/WallDestroyer.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/SceneObject.h"
@@ -129,6 +130,7 @@ void RegisterZoneTypes() {
     TypeRegistry::Register<ZonePlayerActions, Engine::Component>(ns + "ZonePlayerActions");
     TypeRegistry::Register<ZoneFeverCollider, Engine::Component>(ns + "ZoneFeverCollider");
     RegisterLimboBarTypes();
+    RegisterWallTypes();
 }
 
 }  // namespace Tovik::Sarvo::Environment

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Whole runs of Level01 through the sarvo executable, judged by the lines it prints:
-#   result: outcome=... frames=N springs=N hits=N passes=N fevers=N
+#   result: outcome=... frames=N springs=N hits=N passes=N fevers=N walls=N
 #   player: x=... y=... z=... bend=...
 # usage: Level01Runs.sh <case> <sarvo> <work folder> <source folder> [<image-compare>]
 set -u
@@ -19,6 +19,7 @@ run() {  # run <name> <args...>: prints sarvo's output; fails on a non-zero stat
     printf '%s\n' "$out"
 }
 bars=$(grep -c '^bar ' "$level")
+walls=$(grep -c '^wall ' "$level")
 
 # same_end <output> <output>: the same result line, the character in the same place to 1e-4 and
 # bent the same to the 0.1 degree the line shows.
@@ -50,13 +51,14 @@ starts() {
 
 case $case in
 clears)
-    # The autopilot clears every bar and both gaps and reaches the end.
+    # The autopilot clears every bar and both gaps, bursts every wall and reaches the end.
     out=$(run clears --headless --autoplay) || exit 1
     line=$(printf '%s\n' "$out" | grep '^result: ')
     [ "$(field "$line" outcome)" = track-end ] || fail "outcome is not track-end: $line"
     [ "$(field "$line" hits)" = 0 ] || fail "bars were hit: $line"
     [ "$(field "$line" passes)" = "$bars" ] || fail "not all $bars bars passed cleanly: $line"
     [ "$(field "$line" fevers)" -ge 1 ] || fail "the six-bar run did not start fever mode: $line"
+    [ "$walls" -ge 3 ] && [ "$(field "$line" walls)" = "$walls" ] || fail "not all $walls walls burst: $line"
     ;;
 start-only)
     # One starting drag and nothing more: the character runs into the bars until the game is over.

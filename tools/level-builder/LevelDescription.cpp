@@ -70,6 +70,7 @@ const char* Usage(Kind kind, bool use) {
         case Kind::Jump: return "jump <z> <length>";
         case Kind::Water: return "water <z> <length>";
         case Kind::End: return "end <z>";
+        case Kind::Wall: return "wall <z>";
         case Kind::Object: return "object <template> [<x> <y> <z>]";
     }
     return "";
@@ -173,7 +174,7 @@ private:
     void Use(const std::vector<std::string_view>& args) {
         if (args.empty()) return WrongCount(Kind::Floor, true);
         auto kind = KindNamed(args[0]);
-        if (!kind) return Error(fmt::format("unknown kind '{}' (expected floor, bar, jump, water or end)", args[0]));
+        if (!kind) return Error(fmt::format("unknown kind '{}' (expected floor, bar, jump, water, end or wall)", args[0]));
         if (args.size() != (*kind == Kind::Bar ? 3u : 2u)) return WrongCount(*kind, true);
         std::vector<Number> numbers;
         if (!TemplatePath(args[1]) || !Numbers({args.begin() + 2, args.end()}, numbers)) return;
@@ -216,7 +217,7 @@ private:
     }
 
     void Feature(Kind kind, const std::vector<std::string_view>& args) {
-        const size_t count = kind == Kind::End ? 1 : 2;
+        const size_t count = kind == Kind::End || kind == Kind::Wall ? 1 : 2;
         if (args.size() != count) return WrongCount(kind, false);
         std::vector<Number> n;
         if (!Numbers(args, n) || !Used(kind, Keyword(kind))) return;
@@ -249,6 +250,7 @@ private:
                     }
                     [[fallthrough]];
                 case Kind::End:
+                case Kind::Wall:
                     if (!on(p.z))
                         Error(fmt::format("{} at z={} is outside the track ({})", Keyword(p.kind), Num(p.z), trackRange));
                     break;
@@ -309,6 +311,7 @@ std::string_view Keyword(Kind kind) {
         case Kind::Jump: return "jump";
         case Kind::Water: return "water";
         case Kind::End: return "end";
+        case Kind::Wall: return "wall";
         case Kind::Object: return "object";
     }
     return "";

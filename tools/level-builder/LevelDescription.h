@@ -4,7 +4,7 @@
 //
 // The text has one statement a line; '#' starts a comment; tokens are separated by spaces or tabs.
 // Distances along the track (z) are in world units, heights are above the floor:
-//   use <kind> <template>                  kind: floor, jump, water or end
+//   use <kind> <template>                  kind: floor, jump, water, end or wall
 //   use bar <template> <design height>     the height of the bar's underside the template is built for
 //   track <z start> <z end> <width>        the floor runs from z start to z end (one `track` line)
 //   object <template> [<x> <y> <z>]        any template, at the origin unless a position is given
@@ -12,6 +12,7 @@
 //   jump <z> <length>                      a jump zone from z to z + length
 //   water <z> <length>                     a water gap from z to z + length (no floor there)
 //   end <z>                                the end of the track
+//   wall <z>                               a brick wall standing at <z> (its zone just before it)
 // Numbers are decimal ("12", "-2.5", "1e-3"). A feature line needs its kind's `use` line above it
 // (`track` needs `use floor`); `track` may come anywhere. Features lie on the track (ends included);
 // water gaps do not overlap (touching is fine); lengths and the width are positive.
@@ -36,10 +37,10 @@ std::optional<Number> ParseNumber(std::string_view token);
 Number operator+(Number a, Number b);
 Number operator-(Number a, Number b);
 
-// What a line places. The first five are the kinds a `use` line names, in this order.
-enum class Kind { Floor, Bar, Jump, Water, End, Object };
-constexpr int UseKindCount = 5;
-std::string_view Keyword(Kind kind);  // "floor", "bar", ..., "object"
+// What a line places. All but the last are the kinds a `use` line names, in this order.
+enum class Kind { Floor, Bar, Jump, Water, End, Wall, Object };
+constexpr int UseKindCount = 6;
+std::string_view Keyword(Kind kind);  // "floor", "bar", ..., "wall", "object"
 
 struct TemplateUse {
     std::string path;     // empty: no `use` line for this kind
@@ -68,7 +69,7 @@ struct LevelError {
 
 struct LevelDescription {
     std::string file;                                // as given, for messages
-    std::array<TemplateUse, UseKindCount> uses;      // by kind, Floor to End
+    std::array<TemplateUse, UseKindCount> uses;      // by kind, Floor to Wall
     std::optional<Track> track;                      // when a valid `track` line was given
     std::vector<Placement> placements;               // the lines that parsed
     std::vector<LevelError> errors;                  // by line; whole-file errors last

@@ -20,6 +20,7 @@ const char* DisplayName(Kind kind) {
         case Kind::Jump: return "Jump Zone";
         case Kind::Water: return "Water";
         case Kind::End: return "Track End";
+        case Kind::Wall: return "Wall";
         case Kind::Object: return "";
     }
     return "";
@@ -187,7 +188,8 @@ Json EmitScene(const LevelDescription& description) {
                 instance["position"] = Vec(0, 0, p->z.value);
                 instance["scale"] = Vec(1, 1, p->size.value);
                 break;
-            case Kind::End: instance["position"] = Vec(0, 0, p->z.value); break;
+            case Kind::End:
+            case Kind::Wall: instance["position"] = Vec(0, 0, p->z.value); break;
             case Kind::Object: instance["position"] = Vec(p->x, p->y, p->z); break;
         }
         objects.push_back(std::move(instance));

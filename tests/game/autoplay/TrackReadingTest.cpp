@@ -1,5 +1,5 @@
-// The autopilot's picture of Level01 matches the level's description: every bar, jump zone and
-// water gap of assets/levels/Level01.level is found through the zones' wiring, where the
+// The autopilot's picture of Level01 matches the level's description: every bar, jump zone, water
+// gap and wall of assets/levels/Level01.level is found through the zones' wiring, where the
 // description puts it, and the finish line after them all.
 #include "game/autoplay/TrackReading.h"
 
@@ -25,6 +25,7 @@ struct Described {
     std::vector<std::pair<float, float>> bars;    // z, underside height
     std::vector<std::pair<float, float>> jumps;   // z, length
     std::vector<std::pair<float, float>> waters;  // z, length
+    std::vector<float> walls;                     // z
     float end = 0;
 };
 
@@ -40,6 +41,7 @@ Described ReadDescription() {
         if (keyword == "bar" && words >> a >> b) d.bars.emplace_back(a, b);
         else if (keyword == "jump" && words >> a >> b) d.jumps.emplace_back(a, b);
         else if (keyword == "water" && words >> a >> b) d.waters.emplace_back(a, b);
+        else if (keyword == "wall" && words >> a) d.walls.push_back(a);
         else if (keyword == "end" && words >> a) d.end = a;
     }
     return d;
@@ -86,6 +88,15 @@ TEST(TrackReadingTest, Level01ReadsAsItsDescriptionWritesIt) {
     // Each jump zone ends where a water gap begins: the jump is taken right at the edge.
     const auto jumps = Of(track, TrackFeatureKind::Jump), waters = Of(track, TrackFeatureKind::Water);
     for (size_t i = 0; i < jumps.size(); ++i) EXPECT_NEAR(jumps[i].end, waters[i].start, 1e-3f);
+
+    // A wall's zone lies just before the wall.
+    const auto walls = Of(track, TrackFeatureKind::Wall);
+    ASSERT_EQ(walls.size(), described.walls.size());
+    ASSERT_GE(walls.size(), 3u);
+    for (size_t i = 0; i < walls.size(); ++i) {
+        EXPECT_LT(walls[i].end, described.walls[i]);
+        EXPECT_GT(walls[i].start, described.walls[i] - 1.5f);
+    }
 
     const auto ends = Of(track, TrackFeatureKind::End);
     ASSERT_EQ(ends.size(), 1u);
