@@ -94,9 +94,12 @@ void StartScreen::AddActions(Events::ActionList list) {
     list.Add(Events::MakeAction(SARVO_METHOD(this, StartScreen::CheckMinimumAngle)));
 }
 
+void StartHint::AddActions(Events::ActionList list) { list.Add(Events::MakeAction(SARVO_METHOD(this, StartHint::Hide))); }
+
 void RegisterInputTypes() {
     Engine::TypeRegistry::Register<TouchScreen, Engine::Component>("Tovik.Sarvo.UI.TouchScreen");
     Engine::TypeRegistry::Register<StartScreen, Engine::Component>("Tovik.Sarvo.UI.StartScreen");
+    Engine::TypeRegistry::Register<StartHint, Engine::Component>("Tovik.Sarvo.UI.StartHint");
 }
 
 }  // namespace Tovik::Sarvo::UI

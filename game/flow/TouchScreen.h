@@ -91,6 +91,23 @@ private:
     Events::DestroyCallbackList m_OnDestroy;
 };
 
+// The start hint's switch for scene wiring: Hide deactivates its own scene object. The level wires
+// the start screen's OnStartValidDrag to it, so the hint goes as the run starts; the next run is a
+// new level load, whose hint shows until its first drag.
+class StartHint final : public Engine::Component, public Events::IMultipleEventHandler {
+public:
+    void Hide() { GetSceneObject().SetActive(false); }
+    void AddActions(Events::ActionList list) override;
+    void AddOnDestroy(const Events::DestroyCallback& c) override { m_OnDestroy.Add(c); }
+    void RemoveOnDestroy(const Events::DestroyCallback& c) override { m_OnDestroy.Remove(c); }
+
+protected:
+    void OnDestroy() override { m_OnDestroy.Invoke(this); }
+
+private:
+    Events::DestroyCallbackList m_OnDestroy;
+};
+
 void RegisterInputTypes();
 
 }  // namespace Tovik::Sarvo::UI

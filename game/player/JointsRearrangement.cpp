@@ -78,6 +78,20 @@ void JointsRearrangement::Initialize(int InitSpringCount) {
     m_InitSpringCount = InitSpringCount;
 }
 
+void JointsRearrangement::CarryWithCharacter() {
+    auto carry = [](Rigidbody* body) {
+        if (!body) return;
+        const Transform& t = body->GetTransform();
+        if (body->GetPosition() != t.GetPosition()) body->SetPosition(t.GetPosition());
+        if (body->GetRotation() != t.GetRotation()) body->SetRotation(t.GetRotation());
+    };
+    carry(m_RootJoint.Get());
+    // Every child, so a segment removed this frame (gone at its end) moves with the chain too.
+    const SceneObject& self = GetSceneObject();
+    for (size_t i = 0; i < self.ChildCount(); ++i) carry(self.GetChild(i).GetComponent<Rigidbody>());
+    if (HingeJoint* upper = m_UpperBodyPart.Get()) carry(upper->GetComponent<Rigidbody>());
+}
+
 void JointsRearrangement::WriteLimits(float min, float max) {
     JointLimitsData limits;
     limits.m_Min = min;

@@ -50,6 +50,14 @@ public:
     int GetSpringsCount() const;
     // Adds that many segments (AddSpring each, so the maximum holds) and records the number.
     void Initialize(int InitSpringCount);
+    // Called right after every move of the character: the move carried the root, the segments and
+    // the upper body (all under the character's transform), and this puts each body's physics pose
+    // where its transform now is, all of them at once. The physics then sees the chain's base stand
+    // still and works only the bending on it. Moved as a kinematic body instead, the root would give
+    // its hinge the run's speed on top of the carry and the chain would end every step ahead of the
+    // hips (by half a metre at a run); and a joint made in the next step from poses of which only
+    // some were carried would keep that difference as a gap.
+    void CarryWithCharacter();
 
     int MinSprings() const { return m_MinSprings; }
     int MaxSprings() const { return m_MaxSprings; }

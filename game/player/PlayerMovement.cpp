@@ -112,6 +112,7 @@ void PlayerMovement::UpdatePosition() {
     if (!m_IsMoving) m_Velocity.z = 0.0f;
     else if (m_IsGrounded) m_Velocity.z = m_MovementSpeed * static_cast<float>(m_IsInitialized);
     if (CharacterController* controller = m_CharacterController.Get()) controller->Move(m_Velocity * dt);
+    if (JointsRearrangement* spine = m_JointsRearrangement.Get()) spine->CarryWithCharacter();
 }
 
 void PlayerMovement::Land() {

@@ -10,7 +10,8 @@
 //   3. vertical velocity += m_Gravity × dt
 //   4. forward velocity: 0 when not m_IsMoving; m_MovementSpeed × m_IsInitialized on the ground;
 //      in the air it keeps its value (the jump's forward speed)
-//   5. the controller moves by velocity × dt (its collision result is not used)
+//   5. the controller moves by velocity × dt (its collision result is not used), carrying the
+//      spine with it (JointsRearrangement::CarryWithCharacter)
 // Per frame (CheckGroundStatus): at most once per m_GroundCheckDelay, while not grounded, a sphere
 // overlap at the detector with its stored radius sets grounded.
 //
