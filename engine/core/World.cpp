@@ -12,6 +12,19 @@ namespace Engine {
 namespace {
 World* g_Current = nullptr;
 
+// Visits each object of `list` in order. A visit may add objects, or move the visited one out of
+// the list (a component that keeps its object across scene loads detaches it from its parent or
+// scene as it comes alive): the walk then goes on with the object that took its place, so no
+// sibling is passed over.
+template <class F>
+void VisitEach(std::vector<std::unique_ptr<SceneObject>>& list, F visit) {
+    for (size_t i = 0; i < list.size();) {
+        SceneObject* object = list[i].get();
+        visit(*object);
+        if (i < list.size() && list[i].get() == object) ++i;
+    }
+}
+
 // Hook list index for a hook bit.
 constexpr int ListOf(uint32_t bit) { return bit == HookStep ? 0 : bit == HookFrame ? 1 : 2; }
 
@@ -83,7 +96,7 @@ void World::RefreshLiveness(SceneObject& root) {
     if (!active) {
         for (Component* c : root.m_ComponentView) m_Routines.StopOwnedBy(c);
     }
-    for (size_t i = 0; i < root.m_Children.size(); ++i) RefreshLiveness(*root.m_Children[i]);
+    VisitEach(root.m_Children, [this](SceneObject& child) { RefreshLiveness(child); });
 }
 
 void World::AddHooks(Component& c) {
@@ -395,8 +408,8 @@ Scene& World::ActivateScene(std::unique_ptr<Scene> scene) {
     m_ActiveScene = std::move(scene);
     m_ActiveScene->m_World = this;
     for (auto& root : m_ActiveScene->m_Roots) root->SetSceneRecursive(m_ActiveScene.get());
-    // Bring the roots alive in file order; index walk, as hooks may add roots.
-    for (size_t i = 0; i < m_ActiveScene->m_Roots.size(); ++i) RefreshLiveness(*m_ActiveScene->m_Roots[i]);
+    // Bring the roots alive in file order; hooks may add roots or move one to the persistent scene.
+    VisitEach(m_ActiveScene->m_Roots, [this](SceneObject& root) { RefreshLiveness(root); });
     return *m_ActiveScene;
 }
 

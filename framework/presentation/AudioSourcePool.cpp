@@ -26,6 +26,14 @@ float RandomPitch(float minInclusive, float maxInclusive) {
 int RandomIndex(int count) { return count <= 1 ? 0 : std::uniform_int_distribution<int>(0, count - 1)(Generator()); }
 
 void AudioSourcePool::WakeInitialize() {
+    if (!m_Template) {
+        // A pool made from scratch copies a plain source of its own.
+        Engine::SceneObject& plain = GetSceneObject().CreateChild("AudioSource Template");
+        plain.SetActive(false);
+        auto& source = plain.AddComponent<AudioSource>();
+        source.SetPlayOnStart(false);
+        m_Template = &source;
+    }
     m_Pool = std::make_unique<Collections::ComponentPool<AudioSource>>(m_Capacity < 0 ? 0 : m_Capacity, m_Template.Get(),
                                                                        SourceName, true, Parent());
     m_Pool->FillPool(m_Capacity);

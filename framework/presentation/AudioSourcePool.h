@@ -3,7 +3,8 @@
 // takes them back when they end, optionally fading them out first.
 //
 // AudioSourcePool: a component singleton kept across scene loads. When it initialises it builds a
-//   ComponentPool of sources from m_Template (items named "AudioSource", lent ones active, idle
+//   ComponentPool of sources from m_Template (a plain inactive source of its own when none is set;
+//   items named "AudioSource", lent ones active, idle
 //   ones inactive) under m_PoolParent (its own transform when none is set, so pooled sources live
 //   as long as the pool) and makes m_Capacity sources at once. The capacity is no limit: lending
 //   from an empty pool makes a new source.

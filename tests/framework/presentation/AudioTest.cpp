@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "testing/ParamName.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,19 @@ TEST_F(AudioLayerTest, ASoundStartedWithAnEmptyPoolGetsANewSourceThatStaysInTheP
     EXPECT_EQ(pool.PlaySound(&clip, 0.0f), made);
     EXPECT_EQ(pool.PlaySound(nullptr, 0.0f), nullptr);  // nothing to play: nothing lent
     EXPECT_EQ(pool.Pool()->Count(), 0u);
+}
+
+TEST_F(AudioLayerTest, APoolMadeFromScratchLendsPlainSourcesOfItsOwn) {
+    LogCapture log;
+    AudioSourcePool* pool = AudioSourcePool::Instance();  // none in the scene, no template
+    ASSERT_NE(pool, nullptr);
+    AudioClip& clip = Clip("Blip", 0.25f);
+    AudioSource* source = pool->PlaySound(&clip, 0.0f);
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->GetSceneObject().GetParent(), &pool->GetSceneObject());
+    RunUntil([&] { return Parked(*pool, source); });
+    EXPECT_EQ(pool->Pool()->Count(), 1u);
 }
 
 TEST_F(AudioLayerTest, AudioActionPlaysItsClipOnItsOwnSourceOrOnALentOneAtARandomPitch) {

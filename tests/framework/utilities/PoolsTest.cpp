@@ -155,6 +155,17 @@ TEST_F(EnginePoolTest, ActivationControlParksReturnedItemsInactiveUnderTheParent
     EXPECT_EQ(item->GetSceneObject().GetParent(), nullptr);
     EXPECT_EQ(parent.ChildCount(), 0u);
 
+    // Once warm, lending and taking back allocate nothing (frames run between, as in a game).
+    uint64_t allocations = 0;
+    for (int round = 0; round < 50; ++round) {
+        const uint64_t before = Bench::ThreadAllocationCount();
+        pool.PoolObject(pool.GetObject());
+        if (round >= 3) allocations += Bench::ThreadAllocationCount() - before;
+        world.Frame(1.0 / 60);
+    }
+    EXPECT_EQ(allocations, 0u);
+    (void)pool.GetObject();
+
     // An item destroyed while parked is passed over.
     PoolItem* second = pool.GetObject();
     pool.PoolObject(item);

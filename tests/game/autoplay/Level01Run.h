@@ -20,18 +20,24 @@ using Tovik::Sarvo::PlayerControlling::PlayerController;
 
 // Runs `frames` frames; `input(frame, pointer)` may press, drag and lift (the pointer is the app's
 // input), `sample(frame, player)` looks after each frame while there is a player.
-inline void Play(long frames, const std::function<void(long, Engine::IPointerSink&)>& input,
-                 const std::function<void(long, PlayerController&)>& sample) {
+// A headless run of Level01 for `frames` frames over the data folder `data` (a test's own: tests
+// run side by side), with the game's types registered.
+inline Engine::ApplicationOptions Options(long frames, const Testing::TempFolder& data) {
     Engine::RegisterEngineTypes();
     Tovik::Sarvo::RegisterGameTypes();
     Engine::ApplicationOptions options;
     options.headless = true;
     options.frames = frames;
     options.scene = "levels/Level01";
-    Testing::TempFolder data("sarvo-level01-run");  // its own: tests run side by side
     options.dataDirectory = data.Path();
     options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
-    Engine::Application app(options);
+    return options;
+}
+
+inline void Play(long frames, const std::function<void(long, Engine::IPointerSink&)>& input,
+                 const std::function<void(long, PlayerController&)>& sample) {
+    Testing::TempFolder data("sarvo-level01-run");
+    Engine::Application app(Options(frames, data));
     ASSERT_TRUE(app.Start()) << "Level01 did not start";
     app.BeforeFrame = [&] { input(app.FramesRun(), app.PointerInput()); };
     app.AfterFrame = [&] {

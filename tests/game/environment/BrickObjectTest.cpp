@@ -2,6 +2,8 @@
 // cooldown however often the brick bounces; a brick of a standing (kinematic) wall is silent.
 #include "game/environment/BrickObject.h"
 
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -163,6 +167,24 @@ TEST_F(BrickObjectTest, ABrickOfAStandingWallIsSilentWhenSomethingHitsIt) {
     world.RunFrames(60);
     EXPECT_FALSE(contacts.times.empty());
     EXPECT_EQ(Sounds(), 0u);
+}
+
+TEST_F(BrickObjectTest, TheGamesBrickSoundsPlayOneOfTheThreeImpacts) {
+    AssetStore store(world, SARVO_SOURCE_DIR "/assets");
+    SceneObject* prototype = store.LoadTemplate("templates/track/BrickSounds");
+    ASSERT_NE(prototype, nullptr);
+    auto* sounds = Instantiate(*prototype).GetComponent<RandomAudioAction>();
+    ASSERT_NE(sounds, nullptr);
+    std::set<std::string> heard;
+    for (int i = 0; i < 30; ++i) {
+        sounds->PlayRandom();
+        std::vector<AudioSource*> sources;
+        AudioSourcePool::Instance()->GetSceneObject().GetComponentsInChildren(sources, true);
+        for (AudioSource* s : sources)
+            if (s->GetClip() && s->GetClip() != clip) heard.insert(s->GetClip()->GetName());
+        world.RunFrames(30);
+    }
+    EXPECT_EQ(heard, (std::set<std::string>{"BrickImpact1", "BrickImpact2", "BrickImpact3"}));
 }
 
 }  // namespace

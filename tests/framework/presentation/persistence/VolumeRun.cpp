@@ -14,6 +14,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/World.h"
 #include "engine/storage/StoredSettings.h"
+#include "testing/DataFolderRun.h"
 
 #include <fmt/format.h>
 
@@ -36,11 +37,6 @@ Reports g_Reports;
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string mode = argc >= 3 ? argv[2] : "";
-    if (!((mode == "set" && argc == 4) || (mode == "check" && argc == 3))) {
-        std::fprintf(stderr, "usage: %s DATA_FOLDER set VALUE | DATA_FOLDER check\n", argv[0]);
-        return 2;
-    }
     Audio::RegisterAudioTypes();
     // Every volume resource the store makes is watched from before its enable.
     Engine::TypeInfo& type = Engine::TypeRegistry::Register<Audio::AudioVolumeResource, Tovik::Framework::PrimaryResourceSystem::FloatResource>(
@@ -51,24 +47,16 @@ int main(int argc, char** argv) {
         resource->OnTurnOffVolume.AddListener(SARVO_METHOD(&g_Reports, Reports::Off));
         return std::unique_ptr<Engine::Object>(std::move(resource));
     };
-
-    Engine::StoredSettings settings(std::string(argv[1]) + "/" + Engine::SettingsFileName);
-    Engine::StoredSettings::SetCurrent(&settings);
-    int code = 0;
-    {
+    return Testing::RunOverDataFolder(argc, argv, [](const char* value) {
         Engine::World world;
         Engine::AssetStore store(world, std::string(SARVO_SOURCE_DIR) + "/assets");
         auto* volume = store.Load<Audio::AudioVolumeResource>("resources/MasterVolume", true);
-        if (!volume) {
-            code = 1;
-        } else {
-            std::printf("%s\n", fmt::format("listener: {}{}", Engine::AudioListener::GetVolume(), g_Reports.text).c_str());
-            if (mode == "set") {
-                volume->SetValue(std::strtof(argv[3], nullptr));
-                volume->Save();
-            }
+        if (!volume) return 1;
+        std::printf("%s\n", fmt::format("listener: {}{}", Engine::AudioListener::GetVolume(), g_Reports.text).c_str());
+        if (value) {
+            volume->SetValue(std::strtof(value, nullptr));
+            volume->Save();
         }
-    }
-    Engine::StoredSettings::SetCurrent(nullptr);
-    return code;
+        return 0;
+    });
 }

@@ -12,6 +12,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/World.h"
 #include "engine/storage/StoredSettings.h"
+#include "testing/DataFolderRun.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,11 +33,6 @@ Announcements g_Announcements;
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string mode = argc >= 3 ? argv[2] : "";
-    if (!((mode == "set" && argc == 4) || (mode == "check" && argc == 3))) {
-        std::fprintf(stderr, "usage: %s DATA_FOLDER set VALUE | DATA_FOLDER check\n", argv[0]);
-        return 2;
-    }
     PRS::RegisterResourceTypes();
     // Every IntResource the store makes is watched from before its enable.
     Engine::TypeInfo& type = Engine::TypeRegistry::Register<PRS::IntResource, Tovik::Framework::ResourceCore::StorableResource>(
@@ -46,26 +42,18 @@ int main(int argc, char** argv) {
         resource->OnChangeValue.AddListener(SARVO_METHOD(&g_Announcements, Announcements::Record));
         return std::unique_ptr<Engine::Object>(std::move(resource));
     };
-
-    Engine::StoredSettings settings(std::string(argv[1]) + "/" + Engine::SettingsFileName);
-    Engine::StoredSettings::SetCurrent(&settings);
-    int code = 0;
-    {
+    return Testing::RunOverDataFolder(argc, argv, [](const char* value) {
         Engine::World world;
         Engine::AssetStore store(world, std::string(SARVO_SOURCE_DIR) + "/tests/data/resources");
         PRS::IntResource* coins = store.Load<PRS::IntResource>("Coins", true);
-        if (!coins) {
-            code = 1;
-        } else {
-            std::string line = "OnChangeValue:";
-            for (int value : g_Announcements.values) line += " " + std::to_string(value);
-            std::printf("%s\n", line.c_str());
-            if (mode == "set") {
-                coins->SetValue(std::atoi(argv[3]));
-                coins->Save();
-            }
+        if (!coins) return 1;
+        std::string line = "OnChangeValue:";
+        for (int v : g_Announcements.values) line += " " + std::to_string(v);
+        std::printf("%s\n", line.c_str());
+        if (value) {
+            coins->SetValue(std::atoi(value));
+            coins->Save();
         }
-    }
-    Engine::StoredSettings::SetCurrent(nullptr);
-    return code;
+        return 0;
+    });
 }
