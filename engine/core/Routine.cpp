@@ -5,6 +5,77 @@
 
 namespace Engine {
 
+// ---- routine frames ----
+//
+// Freed frames are kept per thread in size classes of 64 bytes (up to 2 KB; larger frames go to the
+// heap directly) and handed out again for the next frame of that class. The cache only grows to
+// the most frames alive at once. Under AddressSanitizer every frame goes to the heap, so a frame
+// used after its end is still caught.
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCacheFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kCacheFrames = false;
+#else
+constexpr bool kCacheFrames = true;
+#endif
+#else
+constexpr bool kCacheFrames = true;
+#endif
+
+constexpr std::size_t kFrameGranule = 64;
+constexpr std::size_t kFrameClasses = 32;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+// Plain thread storage, never destroyed, so frames freed late in a thread's exit still find it;
+// the guard hands the cached frames back to the heap when the thread ends and sends any frame
+// freed after that straight to the heap.
+struct FrameCache {
+    FreeFrame* heads[kFrameClasses];
+    bool closed;
+};
+thread_local FrameCache t_Frames{};
+
+struct FrameCacheGuard {
+    ~FrameCacheGuard() {
+        t_Frames.closed = true;
+        for (FreeFrame*& head : t_Frames.heads)
+            while (head) ::operator delete(std::exchange(head, head->next));
+    }
+};
+thread_local FrameCacheGuard t_FramesGuard;
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameGranule - 1) / kFrameGranule - 1; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (!kCacheFrames || c >= kFrameClasses) return ::operator new(size);
+    (void)&t_FramesGuard;  // odr-use: the guard is made with the first cached frame of the thread
+    if (FreeFrame* frame = t_Frames.heads[c]) {
+        t_Frames.heads[c] = frame->next;
+        return frame;
+    }
+    return ::operator new((c + 1) * kFrameGranule);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (!kCacheFrames || c >= kFrameClasses || t_Frames.closed) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* free = static_cast<FreeFrame*>(frame);
+    free->next = t_Frames.heads[c];
+    t_Frames.heads[c] = free;
+}
+
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation) {

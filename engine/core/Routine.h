@@ -20,6 +20,7 @@
 // StopRoutine. An exception escaping a routine is logged with its owner as context and ends it.
 // Waiting allocates nothing; starting a routine allocates its coroutine frame.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -53,6 +54,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
+
+        // Frames come from a per-thread cache of freed frames, so starting routines in steady
+        // play (a sound's timed return, a fade) allocates nothing once the cache is warm.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
         RoutineRecord* record = nullptr;       // the started routine this runs in

@@ -1,5 +1,6 @@
 #include "framework/events/EventTypes.h"
 
+#include "framework/events/EnableEvent.h"
 #include "framework/events/EventRegisteror.h"
 #include "framework/events/RegisterData.h"
 
@@ -21,6 +22,7 @@ void RegisterEventTypes() {
         "Tovik.Framework.GenericEventSystem.EnableeEventRegisteror");
     TypeRegistry::Register<DestroyeeEventRegisteror, EventRegisteror>(
         "Tovik.Framework.GenericEventSystem.DestroyeeEventRegisteror");
+    TypeRegistry::Register<EnableEvent, Engine::Component>("Tovik.Framework.GenericEventSystem.EnableEvent");
 }
 
 }  // namespace Tovik::Framework::GenericEventSystem

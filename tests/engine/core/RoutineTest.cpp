@@ -4,6 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "testing/AllocationCounter.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -289,6 +290,38 @@ TEST_F(CoreTest, ExceptionInARoutineIsLoggedAndEndsIt) {
     EXPECT_EQ(capture.Entries().back().contextText, a.ToString());
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(world.Routines().RunningCount(), 0u);
+}
+
+namespace RoutineFrames {
+
+struct Quiet : Component {};  // no hooks: a frame of it allocates nothing by itself
+
+Routine WaitFrames(int frames, int& done) {
+    for (int i = 0; i < frames; ++i) co_await Wait::NextFrame();
+    ++done;
+}
+
+}  // namespace RoutineFrames
+
+TEST_F(CoreTest, RoutinesStartedInSteadyPlayAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer every routine frame goes to the heap";
+#endif
+    if (!Bench::CountingIsInUse()) GTEST_SKIP() << "allocations are not counted in this build";
+    g_Log = nullptr;
+    auto& owner = world.CreateSceneObject("Owner").AddComponent<RoutineFrames::Quiet>();
+    int done = 0;
+    // A wave of overlapping routines of two lengths, as sounds with their timed returns make.
+    auto wave = [&] {
+        for (int i = 0; i < 12; ++i) owner.StartRoutine(RoutineFrames::WaitFrames(1 + i % 5, done));
+        Frames(6);
+    };
+    wave();  // the first wave takes the frame cache and the scheduler's lists to their size
+    ASSERT_EQ(done, 12);
+    Bench::AllocationScope scope;
+    for (int i = 0; i < 5; ++i) wave();
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(done, 72);
 }
 
 }  // namespace

@@ -71,41 +71,40 @@ TEST(MusicAcrossLoadsTest, ReloadingLevel01KeepsTheMusicPlayerAndItsPlacePlaying
 struct RunCase {
     const char* name;
     Tovik::Sarvo::Autoplay::Autopilot::Mode mode;
-    std::set<std::string> lent;  // clips heard on pooled sources
-    std::set<std::string> own;   // on the fever line's own source
+    std::set<std::string> lent;  // clips heard on pooled sources; the brick impacts as "BrickImpact"
 };
 
 class RunSoundsTest : public ::testing::TestWithParam<RunCase> {};
 
-TEST_P(RunSoundsTest, ARunPlaysItsMomentsOnPooledSourcesAndFeverOnItsLine) {
+TEST_P(RunSoundsTest, ARunPlaysItsMomentsOnPooledSources) {
     const RunCase& c = GetParam();
     Testing::TempFolder data("sarvo-sounds-run");
     Engine::Application app(Level01Run::Options(2000, data));
     ASSERT_TRUE(app.Start());
     Tovik::Sarvo::Autoplay::Autopilot pilot(app.GetWorld(), c.mode);
-    std::set<std::string> lent, own;
+    std::set<std::string> lent;
     app.BeforeFrame = [&] {
         pilot.Update(app.PointerInput(), Engine::Vector2(Engine::Screen::Width(), Engine::Screen::Height()));
     };
     app.AfterFrame = [&] {
         std::vector<Engine::AudioSource*> sources;
         if (AudioSourcePool::IsAlive()) AudioSourcePool::Instance()->GetSceneObject().GetComponentsInChildren(sources);
-        for (Engine::AudioSource* s : sources)
-            if (s->IsPlaying() && s->GetClip()) lent.insert(s->GetClip()->GetName());
-        app.GetWorld().ForEachSceneObject([&](Engine::SceneObject& o) {
-            auto* s = o.GetComponent<Engine::AudioSource>();
-            if (s && s->IsPlaying() && s->GetClip() && o.GetName() == "FeverLine") own.insert(s->GetClip()->GetName());
-        });
+        for (Engine::AudioSource* s : sources) {
+            if (!s->IsPlaying() || !s->GetClip()) continue;
+            std::string name = s->GetClip()->GetName();
+            if (name.starts_with("BrickImpact")) name = "BrickImpact";  // one of three, drawn at random
+            lent.insert(name);
+        }
     };
     app.Run();
     EXPECT_EQ(lent, c.lent);
-    EXPECT_EQ(own, c.own);
 }
 
 using Mode = Tovik::Sarvo::Autoplay::Autopilot::Mode;
 INSTANTIATE_TEST_SUITE_P(Table, RunSoundsTest,
-                         ::testing::Values(RunCase{"CleanRun", Mode::Play, {"CleanPass", "Jump", "LevelEnd"}, {"Fever"}},
-                                           RunCase{"StartOnly", Mode::StartOnly, {"BarHit"}, {}}),
+                         ::testing::Values(RunCase{"CleanRun", Mode::Play,
+                                                   {"BrickImpact", "CleanPass", "Fever", "Jump", "LevelEnd"}},
+                                           RunCase{"StartOnly", Mode::StartOnly, {"BarHit"}}),
                          Testing::ByName());
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A wall from the game's own template bursts once, blows its bricks apart after the next physics
 // step and removes them one after another in the order of their lifetimes.
+#include "game/environment/BrickObject.h"
 #include "game/environment/WallDestroyer.h"
 #include "game/environment/Zone.h"
 
@@ -16,11 +17,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/Haptics.h"
 #include "framework/events/EventTypes.h"
+#include "framework/presentation/AudioSourcePool.h"
+#include "framework/presentation/AudioTypes.h"
 #include "testing/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -35,7 +39,9 @@ protected:
     static void SetUpTestSuite() {
         RegisterEngineTypes();
         Tovik::Framework::GenericEventSystem::RegisterEventTypes();
+        Tovik::Framework::Audio::RegisterAudioTypes();
         Tovik::Sarvo::Environment::RegisterZoneTypes();
+        Tovik::Sarvo::Environment::RegisterBrickTypes();
     }
 
     WallDestroyerTest() : physics(world), store(world, SARVO_SOURCE_DIR "/assets") {
@@ -63,7 +69,7 @@ protected:
     };
     Wall MakeWall(float x, const Json& fields = Json::object()) {
         SceneObject* prototype = store.LoadTemplate("templates/track/Wall");
-        EXPECT_NE(prototype, nullptr);
+        if (!prototype) throw std::runtime_error("templates/track/Wall did not load (see the log above)");
         SceneObject& wall = Instantiate(*prototype, Vector3(x, 0, 0), Quaternion::Identity());
         Wall w;
         w.destroyer = wall.GetComponent<WallDestroyer>();
@@ -192,8 +198,17 @@ TEST_F(WallDestroyerTest, BricksGoInTheOrderOfTheirDrawnLifetimes) {
 }
 
 TEST_F(WallDestroyerTest, FlyingBricksAllocateNothing) {
-    // The first wall takes the physics world's lists to the size a burst needs.
+    Random::InitState(7);
+    // The first wall takes the physics world's lists to the size a burst needs; the sound pool gets
+    // a source for every brick up front, since how many impact sounds overlap depends on the clips
+    // drawn, and a pool that grows is meant to allocate.
     Wall first = MakeWall(0);
+    {
+        using Tovik::Framework::Audio::AudioSourcePool;
+        std::vector<Engine::AudioSource*> sources;
+        for (size_t i = 0; i < 2 * first.bricks.size(); ++i) sources.push_back(AudioSourcePool::Instance()->GetSource());
+        for (Engine::AudioSource* source : sources) AudioSourcePool::Instance()->PoolSource(source);
+    }
     first.destroyer->DestroyWall(nullptr, first.hitter);
     while (first.Standing() > 0 && Now() < 10) world.Frame(kFrame);
     Wall wall = MakeWall(0);
