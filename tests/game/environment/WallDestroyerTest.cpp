@@ -198,6 +198,9 @@ TEST_F(WallDestroyerTest, BricksGoInTheOrderOfTheirDrawnLifetimes) {
 }
 
 TEST_F(WallDestroyerTest, FlyingBricksAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer every routine frame (a sound's timed return) goes to the heap";
+#endif
     Random::InitState(7);
     // The first wall takes the physics world's lists to the size a burst needs; the sound pool gets
     // a source for every brick up front, since how many impact sounds overlap depends on the clips
