@@ -1,8 +1,9 @@
 #include "engine/app/StopSignals.h"
 
-#include <SDL.h>
+#include <SDL_hints.h>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace Engine {
 namespace {
@@ -38,6 +39,8 @@ StopSignals::~StopSignals() {
 
 int StopSignals::Received() { return static_cast<int>(g_Received); }
 
-void NoSdlSignalHandlers() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+// As an environment variable, which SDL reads as the hint: setting it calls nothing of SDL, so a
+// run that never opens a window never loads SDL.
+void NoSdlSignalHandlers() { setenv(SDL_HINT_NO_SIGNAL_HANDLERS, "1", 1); }
 
 }  // namespace Engine

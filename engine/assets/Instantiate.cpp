@@ -12,32 +12,14 @@
 namespace Engine {
 namespace {
 
-// Fields go through JSON, with references into the copied tree remapped to the copies.
-class CopyWriter final : public WriteContext {
+// References to objects of the copied tree go to their copies; references outside it stay.
+class CopyMap final : public CopyContext {
 public:
-    std::vector<const Object*> objects;
-    Json WriteReference(const Object* object) override {
-        objects.push_back(object);
-        return Json{{"$obj", objects.size() - 1}};
+    std::unordered_map<const Object*, Object*> copies;
+    Object* MapReference(Object* original) override {
+        auto it = copies.find(original);
+        return it != copies.end() ? it->second : original;
     }
-};
-
-class CopyReader final : public ReadContext {
-public:
-    CopyReader(const CopyWriter& writer, const std::unordered_map<const Object*, Object*>& map)
-        : ReadContext("(copy)"), m_Writer(writer), m_Map(map) {}
-    Object* ResolveReference(const Json& value) override {
-        const Json* index = FindMember(value, "$obj");
-        if (!index || !index->is_number_unsigned() || index->get<size_t>() >= m_Writer.objects.size())
-            Fail("a reference made by the copier");
-        const Object* original = m_Writer.objects[index->get<size_t>()];
-        auto it = m_Map.find(original);
-        return it != m_Map.end() ? it->second : const_cast<Object*>(original);
-    }
-
-private:
-    const CopyWriter& m_Writer;
-    const std::unordered_map<const Object*, Object*>& m_Map;
 };
 
 std::unique_ptr<SceneObject> CopyStructure(const SceneObject& source, std::unordered_map<const Object*, Object*>& map,
@@ -75,18 +57,13 @@ std::unique_ptr<SceneObject> CopyStructure(const SceneObject& source, std::unord
 }  // namespace
 
 std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original) {
-    std::unordered_map<const Object*, Object*> map;
+    CopyMap map;
     std::vector<std::pair<const Component*, Component*>> components;
-    auto copy = CopyStructure(original, map, components);
-    CopyWriter writer;
-    CopyReader reader(writer, map);
+    auto copy = CopyStructure(original, map.copies, components);
     for (const auto& pair : components) {
         const Component* from = pair.first;
         Component* to = pair.second;
-        from->GetType().ForEachField([&](const FieldInfo& f) {
-            Json value = f.write(from, writer);
-            f.read(to, value, reader);
-        });
+        from->GetType().ForEachField([&](const FieldInfo& f) { f.copy(from, to, map); });
     }
     return copy;
 }

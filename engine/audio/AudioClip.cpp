@@ -1,12 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/AudioClipWav.h"
+
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Resampler.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +23,9 @@ std::vector<AudioClip*>& Clips() {
     return clips;
 }
 
-// Interleaved frames of any channel count → the mixer's copy, keeping one or two channels and the
-// rate and sample type.
-template <class Sample>
-std::shared_ptr<AudioClipData> MakeData(std::vector<Sample> samples, int64_t frames, int channels, int frequency) {
+// Interleaved float frames of any channel count → the mixer's copy, keeping one or two channels and
+// the rate.
+std::shared_ptr<AudioClipData> MakeData(std::vector<float> samples, int64_t frames, int channels, int frequency) {
     const int kept = std::min(channels, 2);
     if (kept != channels) {
         for (int64_t f = 0; f < frames; ++f)
@@ -35,11 +34,32 @@ std::shared_ptr<AudioClipData> MakeData(std::vector<Sample> samples, int64_t fra
     }
     samples.resize(static_cast<size_t>(frames * kept));
     auto data = std::make_shared<AudioClipData>();
-    if constexpr (std::is_same_v<Sample, int16_t>) data->pcm16 = std::move(samples);
-    else data->samples = std::move(samples);
+    data->samples = std::move(samples);
     data->frameCount = frames;
     data->channels = kept;
     data->frequency = frequency;
+    return data;
+}
+
+// A 16-bit file's samples → the mixer's copy: used where they lie for one or two channels, the
+// first two channels copied out of more.
+std::shared_ptr<AudioClipData> MakeData(const WavSound& sound) {
+    auto data = std::make_shared<AudioClipData>();
+    const int kept = std::min(sound.channels, 2);
+    if (kept == sound.channels) {
+        data->pcm16 = sound.pcm16;
+        data->owner = sound.owner;
+    } else {
+        auto copy = std::make_shared<std::vector<int16_t>>(static_cast<size_t>(sound.frames * kept));
+        for (int64_t f = 0; f < sound.frames; ++f)
+            for (int c = 0; c < kept; ++c)
+                (*copy)[static_cast<size_t>(f * kept + c)] = sound.pcm16[static_cast<size_t>(f * sound.channels + c)];
+        data->pcm16 = *copy;
+        data->owner = std::move(copy);
+    }
+    data->frameCount = sound.frames;
+    data->channels = kept;
+    data->frequency = sound.frequency;
     return data;
 }
 
@@ -109,51 +129,20 @@ void AudioClip::OnDisable() { Replace(nullptr, 0, 0, 0); }
 
 bool AudioClip::LoadFile() {
     const std::string path = ResolvePath(m_File);
-    SDL_AudioSpec format{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length)) {
-        Log::Error(fmt::format("AudioClip: cannot read '{0}': {1}", path, SDL_GetError()), this);
+    WavSound sound;
+    std::string error;
+    if (!ReadWav(path, sound, error)) {
+        Log::Error("AudioClip: cannot read " + error, this);
         return false;
     }
-    const int channels = std::max<int>(1, format.channels);
-    std::shared_ptr<AudioClipData> data;
-    if (format.format == AUDIO_S16SYS) {
-        // The usual WAV: kept as it is, 16-bit.
-        std::vector<int16_t> samples(length / sizeof(int16_t));
-        std::memcpy(samples.data(), buffer, samples.size() * sizeof(int16_t));
-        SDL_FreeWAV(buffer);
-        const int64_t frames = static_cast<int64_t>(samples.size()) / channels;
-        if (frames > 0) data = MakeData(std::move(samples), frames, channels, format.freq);
-    } else {
-        // SDL converts any other sample format to float, keeping its channels and rate.
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels,
-                              format.freq) < 0) {
-            Log::Error(fmt::format("AudioClip: unsupported format in '{0}': {1}", path, SDL_GetError()), this);
-            SDL_FreeWAV(buffer);
-            return false;
-        }
-        std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, cvt.len_mult)));
-        std::copy(buffer, buffer + length, work.begin());
-        SDL_FreeWAV(buffer);
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(length);
-        if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-            Log::Error(fmt::format("AudioClip: cannot convert '{0}': {1}", path, SDL_GetError()), this);
-            return false;
-        }
-        std::vector<float> samples(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / sizeof(float));
-        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-        const int64_t frames = static_cast<int64_t>(samples.size()) / channels;
-        if (frames > 0) data = MakeData(std::move(samples), frames, channels, format.freq);
-    }
-    if (!data) {
+    if (sound.frames == 0) {
         Log::Error(fmt::format("AudioClip: '{0}' holds no samples", path), this);
         return false;
     }
-    const auto frames = static_cast<int>(data->frameCount);
-    Replace(std::move(data), frames, channels, format.freq);
+    std::shared_ptr<AudioClipData> data = sound.pcm16.empty()
+                                              ? MakeData(std::move(sound.samples), sound.frames, sound.channels, sound.frequency)
+                                              : MakeData(sound);
+    Replace(std::move(data), static_cast<int>(sound.frames), sound.channels, sound.frequency);
     return true;
 }
 

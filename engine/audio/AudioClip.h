@@ -28,12 +28,13 @@ class World;
 inline constexpr int AudioMixFrequency = 48000;
 
 // The mixer's copy of a clip: interleaved frames of 1 or 2 channels at `frequency`, either 16-bit
-// as a WAV file holds them (sample / 32768, half the memory of float) or float. Immutable once
-// made; voices share it, so a clip changed, converted or unloaded while it plays never frees
-// samples under the mixer.
+// as a WAV file holds them (sample / 32768, half the memory of float; read in place from the
+// mapped file) or float. Immutable once made; voices share it, so a clip changed, converted or
+// unloaded while it plays never frees samples under the mixer.
 struct AudioClipData {
-    std::vector<float> samples;   // frameCount × channels, or empty when pcm16 holds the sound
-    std::vector<int16_t> pcm16;   // frameCount × channels, or empty
+    std::vector<float> samples;         // frameCount × channels, or empty when pcm16 holds the sound
+    std::span<const int16_t> pcm16;     // frameCount × channels, or empty
+    std::shared_ptr<const void> owner;  // what pcm16 points into (a mapped file or a copy)
     int64_t frameCount = 0;
     int channels = 0;
     int frequency = 0;

@@ -3,7 +3,9 @@
 //
 // Serializer<T> knows one field type: Read(json, T&, ReadContext&) checks the JSON and fills the
 // value, reporting mistakes through ReadContext::Fail (which throws LoadError naming the file, the
-// JSON path and what was expected); Write(const T&, WriteContext&) gives the JSON back.
+// JSON path and what was expected); Write(const T&, WriteContext&) gives the JSON back;
+// Copy(const T&, T&, CopyContext&) sets a copy's value member to member, to exactly what reading
+// the written JSON would give, with references mapped by the context.
 //
 // Field types: bool, int, int64_t, float, double, std::string, enums (stored as integers), the math
 // types (Vector2/3/4, Quaternion, Color, AnimationCurve), std::vector<T>, Ref<T> to engine objects,
@@ -104,6 +106,19 @@ public:
     }
 };
 
+// How references are copied: an object copied along is given its copy, others are kept.
+class CopyContext {
+public:
+    virtual ~CopyContext() = default;
+    virtual Object* MapReference(Object* original) { return original; }
+};
+
+// Copy for values that come back from their JSON form unchanged.
+template <class T>
+struct CopyByAssignment {
+    static void Copy(const T& from, T& to, CopyContext&) { to = from; }
+};
+
 // Checked lookups into parsed JSON (never operator[] on untrusted input).
 const Json* FindMember(const Json& object, std::string_view key);
 
@@ -111,7 +126,7 @@ template <class T, class Enable = void>
 struct Serializer;
 
 template <>
-struct Serializer<bool> {
+struct Serializer<bool> : CopyByAssignment<bool> {
     static constexpr bool HasRefs = false;
     static void Read(const Json& j, bool& v, ReadContext& c) {
         if (!j.is_boolean()) c.Fail("expected true or false");
@@ -121,7 +136,7 @@ struct Serializer<bool> {
 };
 
 template <class I>
-struct IntegerSerializer {
+struct IntegerSerializer : CopyByAssignment<I> {
     static constexpr bool HasRefs = false;
     static void Read(const Json& j, I& v, ReadContext& c) {
         constexpr auto lo = std::numeric_limits<I>::lowest();
@@ -161,7 +176,7 @@ template <>
 struct Serializer<uint32_t> : IntegerSerializer<uint32_t> {};
 
 template <class F>
-struct FloatSerializer {
+struct FloatSerializer : CopyByAssignment<F> {
     static constexpr bool HasRefs = false;
     static void Read(const Json& j, F& v, ReadContext& c) {
         if (!j.is_number()) c.Fail("expected a number");
@@ -187,7 +202,7 @@ template <>
 struct Serializer<double> : FloatSerializer<double> {};
 
 template <>
-struct Serializer<std::string> {
+struct Serializer<std::string> : CopyByAssignment<std::string> {
     static constexpr bool HasRefs = false;
     static void Read(const Json& j, std::string& v, ReadContext& c) {
         if (!j.is_string()) c.Fail("expected a string");
@@ -197,7 +212,7 @@ struct Serializer<std::string> {
 };
 
 template <class E>
-struct Serializer<E, std::enable_if_t<std::is_enum_v<E>>> {
+struct Serializer<E, std::enable_if_t<std::is_enum_v<E>>> : CopyByAssignment<E> {
     static constexpr bool HasRefs = false;
     using U = std::underlying_type_t<E>;
     static void Read(const Json& j, E& v, ReadContext& c) {
@@ -213,7 +228,7 @@ struct Serializer<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 // Math types go through the math library's JSON forms.
 template <class M>
-struct MathSerializer {
+struct MathSerializer : CopyByAssignment<M> {
     static constexpr bool HasRefs = false;
     static void Read(const Json& j, M& v, ReadContext& c) {
         std::string error;
@@ -228,14 +243,37 @@ struct Serializer<Vector3> : MathSerializer<Vector3> {};
 template <>
 struct Serializer<Vector4> : MathSerializer<Vector4> {};
 template <>
-struct Serializer<Quaternion> : MathSerializer<Quaternion> {};
+struct Serializer<Quaternion> : MathSerializer<Quaternion> {
+    // Normalised as the reader normalises; a quaternion the reader would refuse is kept as it is.
+    static void Copy(const Quaternion& from, Quaternion& to, CopyContext&) {
+        const double length =
+            std::sqrt(static_cast<double>(from.x) * from.x + static_cast<double>(from.y) * from.y +
+                      static_cast<double>(from.z) * from.z + static_cast<double>(from.w) * from.w);
+        if (!(length > 1e-6)) {
+            to = from;
+            return;
+        }
+        to = Quaternion(static_cast<float>(from.x / length), static_cast<float>(from.y / length),
+                        static_cast<float>(from.z / length), static_cast<float>(from.w / length));
+    }
+};
 template <>
 struct Serializer<Color> : MathSerializer<Color> {};
 template <>
-struct Serializer<AnimationCurve> : MathSerializer<AnimationCurve> {};
+struct Serializer<AnimationCurve> : MathSerializer<AnimationCurve> {
+    // A NaN tangent is written as 0.
+    static void Copy(const AnimationCurve& from, AnimationCurve& to, CopyContext&) {
+        std::vector<Keyframe> keys = from.Keys();
+        for (Keyframe& k : keys) {
+            if (std::isnan(k.inTangent)) k.inTangent = 0;
+            if (std::isnan(k.outTangent)) k.outTangent = 0;
+        }
+        to = AnimationCurve(std::move(keys));
+    }
+};
 
 template <>
-struct Serializer<Rect> {
+struct Serializer<Rect> : CopyByAssignment<Rect> {
     static constexpr bool HasRefs = false;
     static void Read(const Json& j, Rect& v, ReadContext& c) {
         Vector4 raw;
@@ -266,6 +304,16 @@ struct Serializer<std::vector<T>> {
     static void VisitRefs(const std::vector<T>& v, const std::function<void(Object*)>& visit) {
         if constexpr (Serializer<T>::HasRefs)
             for (const auto& e : v) Serializer<T>::VisitRefs(e, visit);
+    }
+    // Into new elements, as reading does (a struct element keeps none of the old element's members).
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, CopyContext& c) {
+        if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+            to = from;
+        } else {
+            std::vector<T> out(from.size());
+            for (size_t i = 0; i < from.size(); ++i) Serializer<T>::Copy(from[i], out[i], c);
+            to = std::move(out);
+        }
     }
 };
 
@@ -303,6 +351,17 @@ struct Serializer<Ref<T>> {
     static void VisitRefs(const Ref<T>& v, const std::function<void(Object*)>& visit) {
         if (T* p = v.Get()) visit(p);
     }
+    static void Copy(const Ref<T>& from, Ref<T>& to, CopyContext& c) {
+        T* original = from.Get();
+        if (!original) {
+            to.Reset();
+            return;
+        }
+        Object* mapped = c.MapReference(original);
+        T* typed = mapped == original ? original : AdaptReference<T>(mapped);
+        if (typed) to = Ref<T>(typed);
+        else to.Reset();
+    }
     static std::string ReferenceTypeName();
 };
 
@@ -313,6 +372,7 @@ concept RegisteredStruct = requires(FieldList<T>& f) { T::RegisterFields(f); } &
 void ReadStructFields(const TypeInfo& type, void* object, const Json& j, ReadContext& c);
 Json WriteStructFields(const TypeInfo& type, const void* object, WriteContext& c);
 void VisitStructRefs(const TypeInfo& type, const void* object, const std::function<void(Object*)>& visit);
+void CopyStructFields(const TypeInfo& type, const void* from, void* to, CopyContext& c);
 namespace Detail {
 std::string ReadableTypeName(std::type_index type, const char* cppName);
 }
@@ -337,6 +397,7 @@ struct Serializer<T> {
     static void VisitRefs(const T& v, const std::function<void(Object*)>& visit) {
         VisitStructRefs(StructType<T>(), &v, visit);
     }
+    static void Copy(const T& from, T& to, CopyContext& c) { CopyStructFields(StructType<T>(), &from, &to, c); }
 };
 
 namespace Detail {

@@ -149,6 +149,10 @@ Json WriteStructFields(const TypeInfo& type, const void* object, WriteContext& c
     return out;
 }
 
+void CopyStructFields(const TypeInfo& type, const void* from, void* to, CopyContext& c) {
+    type.ForEachField([&](const FieldInfo& f) { f.copy(from, to, c); });
+}
+
 void VisitStructRefs(const TypeInfo& type, const void* object, const std::function<void(Object*)>& visit) {
     type.ForEachField([&](const FieldInfo& f) {
         if (f.visitRefs) f.visitRefs(object, visit);

@@ -31,6 +31,7 @@ namespace Engine {
 class Object;
 class ReadContext;
 class WriteContext;
+class CopyContext;
 
 using Json = nlohmann::json;
 
@@ -41,6 +42,9 @@ struct FieldInfo {
     std::function<Json(const void* object, WriteContext& context)> write;
     // Calls `visit` for every object the field refers to (used by the asset sweep).
     std::function<void(const void* object, const std::function<void(Object*)>& visit)> visitRefs;
+    // Sets the field of `to` (a copy of `from`, of the same type) to what reading the written
+    // field would give, without going through JSON.
+    std::function<void(const void* from, void* to, CopyContext& context)> copy;
 };
 
 enum class TypeKind { Struct, Object, Component, DataAsset, SceneObject };
@@ -117,6 +121,9 @@ FieldList<T>& FieldList<T>::Add(std::string name, M C::*member) {
     };
     info.write = [member](const void* object, WriteContext& context) {
         return Serializer<M>::Write(static_cast<const T*>(object)->*member, context);
+    };
+    info.copy = [member](const void* from, void* to, CopyContext& context) {
+        Serializer<M>::Copy(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, context);
     };
     if constexpr (Serializer<M>::HasRefs) {
         info.visitRefs = [member](const void* object, const std::function<void(Object*)>& visit) {

@@ -1,8 +1,13 @@
 // Templates are inert prototypes; instantiating one gives a live copy.
 #include "AssetsFixture.h"
 
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Transform.h"
+#include "testing/CopyCheck.h"
 #include "testing/ParamName.h"
+
+#include <cmath>
+#include <limits>
 
 namespace AssetsTests {
 namespace {
@@ -65,6 +70,63 @@ TEST_P(InstantiateTest, GivesALiveCopyAtThePose) {
 
 INSTANTIATE_TEST_SUITE_P(Assets, InstantiateTest, ::testing::Values(PlaceCase{"UnderParent", true}, PlaceCase{"AtRoot", false}),
                          ::Testing::ByName());
+
+// Field values whose JSON round trip is not the identity, and structs holding references.
+struct Link {
+    static void RegisterFields(FieldList<Link>& f) { f.Add("m_Target", &Link::m_Target).Add("m_Weight", &Link::m_Weight); }
+    Ref<SceneObject> m_Target;
+    float m_Weight = 0;
+    int m_Unstored = 0;  // not a stored field: reading gives the default
+};
+
+class Edges : public Component {
+public:
+    static void RegisterFields(FieldList<Edges>& f) {
+        f.Add("m_Turn", &Edges::m_Turn)
+            .Add("m_Curve", &Edges::m_Curve)
+            .Add("m_Links", &Edges::m_Links)
+            .Add("m_Zero", &Edges::m_Zero)
+            .Add("m_Mode", &Edges::m_Mode)
+            .Add("m_Peer", &Edges::m_Peer)
+            .Add("m_Outside", &Edges::m_Outside);
+    }
+    Quaternion m_Turn;
+    AnimationCurve m_Curve;
+    std::vector<Link> m_Links;
+    float m_Zero = 0;
+    Mode m_Mode = Mode::Walk;
+    Ref<Recorder> m_Peer;
+    Ref<SceneObject> m_Outside;
+};
+
+TEST_F(AssetsTest, ACopyHoldsWhatTheJsonRoundTripGives) {
+    TypeRegistry::Register<Edges, Component>("Tests.Edges");
+    SceneObject elsewhere("Elsewhere");
+    SceneObject root("Root");
+    SceneObject& child = root.AddChild(std::make_unique<SceneObject>("Child"));
+    Recorder& recorder = child.AddComponent<Recorder>();
+    Edges& edges = root.AddComponent<Edges>();
+    edges.m_Turn = Quaternion(0.6f, 0.0f, 0.0f, 0.8000001f);  // not of unit length: normalised on reading
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    edges.m_Curve = AnimationCurve({Keyframe(0, 1, nan, 2), Keyframe(1, 0, 3, nan)});  // NaN tangents read as 0
+    edges.m_Links = {Link{Ref<SceneObject>(&child), 0.5f, 7}, Link{Ref<SceneObject>(&root), -0.0f, 9}};
+    edges.m_Zero = -0.0f;
+    edges.m_Mode = Mode::Fly;
+    edges.m_Peer = Ref<Recorder>(&recorder);
+    edges.m_Outside = Ref<SceneObject>(&elsewhere);
+
+    std::unique_ptr<SceneObject> copy = CloneDetached(root);
+    EXPECT_EQ(Testing::ExpectCopiedAsRoundTrip(root, *copy), 9);
+    const Edges* copied = copy->GetComponent<Edges>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->m_Links.at(0).m_Target.Get(), &copy->GetChild(0));
+    EXPECT_EQ(copied->m_Links.at(1).m_Target.Get(), copy.get());
+    EXPECT_EQ(copied->m_Links.at(0).m_Unstored, 0);
+    EXPECT_EQ(copied->m_Peer.Get(), copy->GetChild(0).GetComponent<Recorder>());
+    EXPECT_EQ(copied->m_Outside.Get(), &elsewhere);
+    EXPECT_TRUE(std::signbit(copied->m_Zero));
+    EXPECT_EQ(copied->m_Curve.Keys().at(0).inTangent, 0.0f);
+}
 
 }  // namespace
 }  // namespace AssetsTests
