@@ -1,5 +1,5 @@
 #pragma once
-// Level01 played headless through the app, a frame at a time, for the tests of the shipped
+// Level01 (or another level) played headless through the app, a frame at a time, for the tests of the shipped
 // character: a finger's input before each frame, a look at the player after it.
 #include "engine/app/Application.h"
 #include "engine/physics/Joint.h"
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace Level01Run {
 
@@ -20,19 +21,21 @@ using Tovik::Sarvo::PlayerControlling::PlayerController;
 
 // Runs `frames` frames; `input(frame, pointer)` may press, drag and lift (the pointer is the app's
 // input), `sample(frame, player)` looks after each frame while there is a player.
+// `scene` in `assets` (Level01 of the game's assets by default).
 inline void Play(long frames, const std::function<void(long, Engine::IPointerSink&)>& input,
-                 const std::function<void(long, PlayerController&)>& sample) {
+                 const std::function<void(long, PlayerController&)>& sample, const std::string& scene = "levels/Level01",
+                 const std::string& assets = SARVO_SOURCE_DIR "/assets") {
     Engine::RegisterEngineTypes();
     Tovik::Sarvo::RegisterGameTypes();
     Engine::ApplicationOptions options;
     options.headless = true;
     options.frames = frames;
-    options.scene = "levels/Level01";
+    options.scene = scene;
     Testing::TempFolder data("sarvo-level01-run");  // its own: tests run side by side
     options.dataDirectory = data.Path();
-    options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
+    options.assetsDirectory = assets;
     Engine::Application app(options);
-    ASSERT_TRUE(app.Start()) << "Level01 did not start";
+    ASSERT_TRUE(app.Start()) << scene << " did not start";
     app.BeforeFrame = [&] { input(app.FramesRun(), app.PointerInput()); };
     app.AfterFrame = [&] {
         if (auto* player = app.GetWorld().FindComponent<PlayerController>()) sample(app.FramesRun(), *player);
