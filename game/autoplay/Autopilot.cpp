@@ -45,7 +45,7 @@ void Autopilot::Update(Engine::IPointerSink& sink, Engine::Vector2 screen) {
         const float z = player->GetTransform().GetPosition().z;
         const Engine::Transform* head = player->Head();
         const float headZ = head ? head->GetPosition().z : z;
-        bend = WantsBend(z, headZ, movement.m_MovementSpeed, player->SpringCount(), player->CanPlayerJump());
+        bend = WantsBend(z, headZ, movement, player->SpringCount(), player->CanPlayerJump());
     }
 
     if (!m_Down) {
@@ -83,7 +83,9 @@ void Autopilot::Update(Engine::IPointerSink& sink, Engine::Vector2 screen) {
     }
 }
 
-bool Autopilot::WantsBend(float z, float headZ, float speed, int springs, bool canJump) {
+bool Autopilot::WantsBend(float z, float headZ, const PlayerControlling::PlayerMovement& movement, int springs,
+                          bool canJump) {
+    const float speed = movement.m_MovementSpeed;
     // A longer spine folds more slowly.
     const float lead = m_Settings.bendLead + m_Settings.bendLeadPerSpring * static_cast<float>(springs);
     for (size_t i = 0; i < m_Track.size(); ++i) {
@@ -104,7 +106,7 @@ bool Autopilot::WantsBend(float z, float headZ, float speed, int springs, bool c
                     if (m_Down && !canJump && z < f.end) return true;
                     continue;
                 }
-                if (z >= releaseAt - speed * m_Settings.jumpHold) return true;
+                if (z >= releaseAt - speed * JumpHold(i, movement)) return true;
                 break;
             }
             default:
@@ -121,6 +123,25 @@ float Autopilot::ReleasePoint(size_t index) const {
         if (m_Track[i].kind == TrackFeatureKind::Wall)
             return std::max(jump.start, std::min(nearEnd, m_Track[i].start - m_Settings.wallLead));
     return nearEnd;
+}
+
+float Autopilot::JumpHold(size_t index, const PlayerControlling::PlayerMovement& movement) const {
+    const TrackFeature& jump = m_Track[index];
+    // The far side of the water and walls just after the zone.
+    float farSide = jump.end;
+    bool gap = false;
+    for (size_t i = index + 1; i < m_Track.size() && m_Track[i].start <= jump.end + m_Settings.wallReach; ++i)
+        if (m_Track[i].kind == TrackFeatureKind::Water || m_Track[i].kind == TrackFeatureKind::Wall) {
+            farSide = std::max(farSide, m_Track[i].end);
+            gap = true;
+        }
+    if (!gap) return m_Settings.jumpHold;
+    const float distance = farSide + m_Settings.landingMargin - ReleasePoint(index);
+    // The shortest hold, to a frame, whose jump carries that far.
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (float hold = kFrame; hold < m_Settings.maxJumpHold; hold += kFrame)
+        if (movement.JumpDistance(hold) >= distance) return hold;
+    return m_Settings.maxJumpHold;
 }
 
 void Autopilot::Press(Engine::IPointerSink& sink, Engine::Vector2 screen) {

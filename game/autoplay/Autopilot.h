@@ -6,7 +6,8 @@
 // - a limbo bar coming: bend fully back early enough for the spine to fold, and hold until the
 //   head (the rearmost point of the bent body) is past the bar;
 // - a jump zone: bend back before it, so that the hold time gives a jump long enough for the water
-//   gap after it, and release inside the zone, near its end;
+//   gap and the walls after it (the shortest hold whose jump lands a margin past them), and
+//   release inside the zone, near its end;
 // - a wall: it gives way only to a character in the air (or in fever), so the jump from a zone
 //   with a wall soon after it is released early enough to meet the wall high in its flight.
 // In start-only mode it gives the starting drag and then nothing more (the character runs
@@ -20,6 +21,7 @@
 
 namespace Tovik::Sarvo::PlayerControlling {
 class PlayerController;
+class PlayerMovement;
 }
 
 namespace Tovik::Sarvo::Autoplay {
@@ -34,7 +36,9 @@ public:
         float bendLeadPerSpring = 0.02f;  // s more per spring
         float stayBent = 0.7f;        // s: a bar this soon after the last one is passed still bent
         float headClearance = 0.5f;   // units the head must be past a bar before straightening
-        float jumpHold = 0.6f;        // s of bend before releasing in a jump zone
+        float jumpHold = 0.6f;        // s of bend before releasing in a jump zone with nothing after it
+        float maxJumpHold = 1.5f;     // s: the longest hold it gives a jump
+        float landingMargin = 1.5f;   // units past the far side of a gap where a jump should land
         float releaseBeforeEnd = 0.6f;  // units before the jump zone's end where it releases
         float wallLead = 2.8f;        // units before a wall's zone where a jump into it is released at
                                       // the latest (half a jump: the wall is met near its top)
@@ -52,9 +56,11 @@ public:
     bool IsFingerDown() const { return m_Down; }
 
 private:
-    bool WantsBend(float z, float headZ, float speed, int springs, bool canJump);
+    bool WantsBend(float z, float headZ, const PlayerControlling::PlayerMovement& movement, int springs, bool canJump);
     // Where the jump from the jump zone at m_Track[index] is released.
     float ReleasePoint(size_t index) const;
+    // How long that jump is held, s.
+    float JumpHold(size_t index, const PlayerControlling::PlayerMovement& movement) const;
     void Press(Engine::IPointerSink& sink, Engine::Vector2 screen);
     void Release(Engine::IPointerSink& sink);
 

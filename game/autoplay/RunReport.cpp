@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace Tovik::Sarvo::Autoplay {
 
 using Environment::Zone;
@@ -33,9 +35,20 @@ std::string RunReport::ResultLine(long frames) const {
                        frames, m_Springs, m_Hits, m_Passes, m_Fevers, m_Walls);
 }
 
-std::string RunReport::PositionLine() const {
-    return fmt::format("player: x={:.6f} y={:.6f} z={:.6f} bend={:.1f}", m_Position.x, m_Position.y, m_Position.z, m_Bend);
+namespace {
+
+// A value that shows as zero to `decimals` places shows without a sign: a run and its replay may
+// end a hair either side of zero, and the lines are compared as text.
+float Unsigned(float value, int decimals) { return std::fabs(value) < 0.5f * std::pow(10.0f, -static_cast<float>(decimals)) ? 0.0f : value; }
+
+}  // namespace
+
+std::string PositionLine(const Engine::Vector3& at, float bend) {
+    return fmt::format("player: x={:.6f} y={:.6f} z={:.6f} bend={:.1f}", Unsigned(at.x, 6), Unsigned(at.y, 6), Unsigned(at.z, 6),
+                       Unsigned(bend, 1));
 }
+
+std::string RunReport::PositionLine() const { return Autoplay::PositionLine(m_Position, m_Bend); }
 
 void RunReport::Attach() {
     m_World.ForEachSceneObject([&](Engine::SceneObject& o) {

@@ -10,6 +10,7 @@
 // A second line gives where the character was last seen, for comparing runs.
 // Reaching the end stops the character there (standing): the track ends with the level.
 #include "engine/core/World.h"
+#include "engine/math/Vector.h"
 #include "game/autoplay/TrackReading.h"
 #include "game/environment/WallDestroyer.h"
 
@@ -21,6 +22,9 @@ class PlayerController;
 }
 
 namespace Tovik::Sarvo::Autoplay {
+
+// The line "player: x=... y=... z=... bend=..." for a position and a bend (degrees).
+std::string PositionLine(const Engine::Vector3& at, float bend);
 
 class RunReport {
 public:

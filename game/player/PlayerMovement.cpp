@@ -45,14 +45,26 @@ void PlayerMovement::Initialize() {
 
 void PlayerMovement::Jump(float holdTime) {
     if (m_IsJumping) return;
-    const float t = m_JumpTimeFactor * holdTime;
     m_IsJumping = true;
-    // Linear in t (no square root): with the defaults 0.08 × holdTime.
-    m_Velocity.y = std::min(m_Gravity * (m_BaseJumpHeight * t * -2.0f), m_MaxJumpHeight);
-    m_Velocity.z = std::min(t * m_BaseJumpRange, m_MaxJumpRange);
+    const Vector2 start = JumpVelocity(holdTime);
+    m_Velocity.y = start.x;
+    m_Velocity.z = start.y;
     if (JointsRearrangement* spine = m_JointsRearrangement.Get()) spine->BendSprings(m_JumpBendLimit);
     DoState(PlayerMovementState::Jump);
     OnJump.Invoke();
+}
+
+Vector2 PlayerMovement::JumpVelocity(float holdTime) const {
+    const float t = m_JumpTimeFactor * holdTime;
+    // Linear in t (no square root): with the defaults 0.08 × holdTime.
+    return Vector2(std::min(m_Gravity * (m_BaseJumpHeight * t * -2.0f), m_MaxJumpHeight),
+                   std::min(t * m_BaseJumpRange, m_MaxJumpRange));
+}
+
+float PlayerMovement::JumpDistance(float holdTime) const {
+    const Vector2 start = JumpVelocity(holdTime);
+    if (!(m_Gravity < 0.0f) || start.x <= 0.0f) return 0.0f;
+    return start.y * 2.0f * start.x / -m_Gravity;
 }
 
 void PlayerMovement::ChangeMovementSpeed(float movementSpeed) { m_MovementSpeed = movementSpeed; }
@@ -106,11 +118,15 @@ void PlayerMovement::CheckGroundStatus() {
 
 void PlayerMovement::UpdatePosition() {
     const float dt = Time::DeltaTime();
+    // A jump takes off with the detector still in the ground it leaves, which reports leaving only
+    // some steps later: while the jump rises it is in the air for the state and the forward speed,
+    // or the run would take the jump's forward speed back at once.
+    const bool onGround = m_IsGrounded && !(m_IsJumping && m_Velocity.y > 0.0f);
     if (m_IsGrounded && m_Velocity.y < 0.0f) m_Velocity.y = -2.0f;
-    if (m_MovementState == PlayerMovementState::Jump && m_IsGrounded) DoState(PlayerMovementState::Run);
+    if (m_MovementState == PlayerMovementState::Jump && onGround) DoState(PlayerMovementState::Run);
     m_Velocity.y += m_Gravity * dt;
     if (!m_IsMoving) m_Velocity.z = 0.0f;
-    else if (m_IsGrounded) m_Velocity.z = m_MovementSpeed * static_cast<float>(m_IsInitialized);
+    else if (onGround) m_Velocity.z = m_MovementSpeed * static_cast<float>(m_IsInitialized);
     if (CharacterController* controller = m_CharacterController.Get()) controller->Move(m_Velocity * dt);
     if (JointsRearrangement* spine = m_JointsRearrangement.Get()) spine->CarryWithCharacter();
 }

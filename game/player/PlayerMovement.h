@@ -6,10 +6,12 @@
 //
 // Per physics step (UpdatePosition), dt the step length:
 //   1. grounded and falling: vertical velocity := -2 (keeps the controller pressed to the ground)
-//   2. state Jump while grounded: back to Run
+//   2. state Jump while on the ground: back to Run
 //   3. vertical velocity += m_Gravity × dt
 //   4. forward velocity: 0 when not m_IsMoving; m_MovementSpeed × m_IsInitialized on the ground;
 //      in the air it keeps its value (the jump's forward speed)
+// In 2 and 4 a rising jump (m_IsJumping, vertical velocity above 0) is in the air though the
+// detector still reports the ground it takes off from.
 //   5. the controller moves by velocity × dt (its collision result is not used), carrying the
 //      spine with it (JointsRearrangement::CarryWithCharacter)
 // Per frame (CheckGroundStatus): at most once per m_GroundCheckDelay, while not grounded, a sphere
@@ -45,6 +47,10 @@ public:
     // min(t × m_BaseJumpRange, m_MaxJumpRange) with t = m_JumpTimeFactor × holdTime; bends the
     // spine to m_JumpBendLimit, switches to Jump and raises OnJump.
     void Jump(float holdTime);
+    // The (vertical, forward) speed a jump of this hold time starts with.
+    Engine::Vector2 JumpVelocity(float holdTime) const;
+    // How far forward such a jump carries the character before it is back at its take-off height.
+    float JumpDistance(float holdTime) const;
     void ChangeMovementSpeed(float movementSpeed);
     // Switches to Idle, which also clears m_IsMoving (final in practice).
     void StandStopped();

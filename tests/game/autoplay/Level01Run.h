@@ -1,5 +1,5 @@
 #pragma once
-// Level01 played headless through the app, a frame at a time, for the tests of the shipped
+// Level01 (or another level) played headless through the app, a frame at a time, for the tests of the shipped
 // character: a finger's input before each frame, a look at the player after it.
 #include "engine/app/Application.h"
 #include "engine/physics/Joint.h"
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace Level01Run {
 
@@ -20,25 +21,29 @@ using Tovik::Sarvo::PlayerControlling::PlayerController;
 
 // Runs `frames` frames; `input(frame, pointer)` may press, drag and lift (the pointer is the app's
 // input), `sample(frame, player)` looks after each frame while there is a player.
-// A headless run of Level01 for `frames` frames over the data folder `data` (a test's own: tests
-// run side by side), with the game's types registered.
-inline Engine::ApplicationOptions Options(long frames, const Testing::TempFolder& data) {
+// A headless run of `scene` in `assets` (Level01 of the game's assets by default) for `frames`
+// frames over the data folder `data` (a test's own: tests run side by side), with the game's types
+// registered.
+inline Engine::ApplicationOptions Options(long frames, const Testing::TempFolder& data,
+                                          const std::string& scene = "levels/Level01",
+                                          const std::string& assets = SARVO_SOURCE_DIR "/assets") {
     Engine::RegisterEngineTypes();
     Tovik::Sarvo::RegisterGameTypes();
     Engine::ApplicationOptions options;
     options.headless = true;
     options.frames = frames;
-    options.scene = "levels/Level01";
+    options.scene = scene;
     options.dataDirectory = data.Path();
-    options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
+    options.assetsDirectory = assets;
     return options;
 }
 
 inline void Play(long frames, const std::function<void(long, Engine::IPointerSink&)>& input,
-                 const std::function<void(long, PlayerController&)>& sample) {
+                 const std::function<void(long, PlayerController&)>& sample, const std::string& scene = "levels/Level01",
+                 const std::string& assets = SARVO_SOURCE_DIR "/assets") {
     Testing::TempFolder data("sarvo-level01-run");
-    Engine::Application app(Options(frames, data));
-    ASSERT_TRUE(app.Start()) << "Level01 did not start";
+    Engine::Application app(Options(frames, data, scene, assets));
+    ASSERT_TRUE(app.Start()) << scene << " did not start";
     app.BeforeFrame = [&] { input(app.FramesRun(), app.PointerInput()); };
     app.AfterFrame = [&] {
         if (auto* player = app.GetWorld().FindComponent<PlayerController>()) sample(app.FramesRun(), *player);

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Level01, SpineSeatTest,
                          ::testing::Values(SeatCase{"Running", nullptr, 5, 0},
                                            SeatCase{"CleanPass", [](PlayerController& p) { p.PlayerCrossLibmo(); }, 6, 0},
                                            SeatCase{"Hit", [](PlayerController& p) { p.PlayerDamage(); }, 2, 0},
-                                           SeatCase{"Jump", [](PlayerController& p) { p.Jump(0.6f); }, 5, 1.5f}),
+                                           SeatCase{"Jump", [](PlayerController& p) { p.Jump(0.8f); }, 5, 1.5f}),
                          ::Testing::ByName());
 
 }  // namespace

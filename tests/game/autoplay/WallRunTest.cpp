@@ -12,46 +12,20 @@
 #include "game/flow/GameTypes.h"
 #include "game/player/PlayerController.h"
 #include "testing/ParamName.h"
-#include "testing/TempFolder.h"
+#include "TestLevel.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Tovik::Sarvo::Autoplay::Autopilot;
 using Tovik::Sarvo::Autoplay::RunReport;
 using Tovik::Sarvo::Environment::WallDestroyer;
 using Tovik::Sarvo::Environment::WallPlayerImpactor;
 using Tovik::Sarvo::PlayerControlling::PlayerController;
-
-// The game's assets with one more scene, levels/Test: the level setup, the player at the start, a
-// floor from -10 to 90 and the given instances.
-class TestLevel {
-public:
-    explicit TestLevel(const std::string& instances) : m_Folder("sarvo-wall-level") {
-        const fs::path root = Assets();
-        fs::create_directories(root / "levels");
-        for (const auto& entry : fs::directory_iterator(SARVO_SOURCE_DIR "/assets"))
-            if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), root / entry.path().filename());
-        std::ofstream(root / "levels" / "Test.scene.json")
-            << R"({"objects": [
-                {"template": "templates/level/LevelSetup", "position": [0, 0, 0]},
-                {"template": "templates/player/Player", "position": [0, 0.64, 0]},
-                {"template": "templates/track/Floor", "position": [0, 0, -10], "scale": [6, 1, 100]})"
-            << instances << "]}";
-    }
-    std::string Assets() const { return m_Folder.Path() + "/assets"; }
-    std::string Data() const { return m_Folder.Path() + "/data"; }
-
-private:
-    Testing::TempFolder m_Folder;
-};
 
 // What a wall's impactor decided, and the player as it was then.
 struct WallWatch {
@@ -83,7 +57,7 @@ struct Outcome {
 Outcome Play(const std::string& instances, Autopilot::Mode mode, bool fever, long frames) {
     Engine::RegisterEngineTypes();
     Tovik::Sarvo::RegisterGameTypes();
-    TestLevel level(instances);
+    TestLevels::TestLevel level(TestLevels::kFloor + instances);
     Engine::ApplicationOptions options;
     options.headless = true;
     options.frames = frames;

@@ -80,7 +80,7 @@ TEST_F(PlayerMovementTest, AGroundedFallingCharacterIsPressedDownAtMinusTwoBefor
     EXPECT_NEAR(movement->Velocity().y, -2.6f, 1e-5f);
 }
 
-TEST_F(PlayerMovementTest, AJumpFromTheGroundGoesBackToRunAtOnceAndLandsOnce) {
+TEST_F(PlayerMovementTest, AJumpFromTheGroundKeepsItsForwardSpeedWhileRisingAndLandsOnce) {
     Settle();
     fields.Set(*movement, "m_Gravity", -5);
     movement->Initialize();
@@ -95,25 +95,56 @@ TEST_F(PlayerMovementTest, AJumpFromTheGroundGoesBackToRunAtOnceAndLandsOnce) {
     EXPECT_TRUE(animator->GetBool("Jump"));
     EXPECT_EQ(animation->CurrentState(), PlayerAnimation::State::Jump);
 
-    // The detector still overlaps the floor in the next step: back to Run, the jump's vertical
-    // speed stays (less one step of gravity) and the forward speed is the run's again.
+    // The detector still overlaps the floor in the next steps, but the jump rises: it stays a jump
+    // with its own forward speed (not the run's 6), less one step of gravity upwards.
+    Frames(1);
+    ASSERT_TRUE(movement->IsGrounded());
+    EXPECT_EQ(movement->State(), PlayerMovementState::Jump);
+    EXPECT_NEAR(movement->Velocity().y, 2.4f, 1e-5f);  // 2.5 - 5 × 0.02
+    EXPECT_FLOAT_EQ(movement->Velocity().z, 0.5f);
+    EXPECT_TRUE(animator->GetBool("Jump"));
+
+    ASSERT_GT(FramesUntil([&] { return !movement->IsGrounded(); }, 10), 0);
+    EXPECT_EQ(landings.count, 0);
+    EXPECT_FLOAT_EQ(movement->Velocity().z, 0.5f);
+    const float takeOff = PlayerPosition().z;
+    ASSERT_GT(FramesUntil([&] { return movement->IsGrounded(); }, 100), 0);
+    EXPECT_EQ(landings.count, 1);
+    EXPECT_FALSE(movement->IsJumping());
+    // Up at 2.5 and down again under -5 takes a second, a little less between leaving the floor
+    // and meeting it again: not quite half a unit at 0.5 forward.
+    EXPECT_GT(PlayerPosition().z - takeOff, 0.4f);
+    EXPECT_LT(PlayerPosition().z - takeOff, 0.52f);
+
+    // Landed: the next step runs again, with the run's speed and its animation.
     Frames(1);
     EXPECT_EQ(movement->State(), PlayerMovementState::Run);
-    EXPECT_TRUE(movement->IsJumping());
-    EXPECT_NEAR(movement->Velocity().y, 2.4f, 1e-5f);  // 2.5 - 5 × 0.02
     EXPECT_FLOAT_EQ(movement->Velocity().z, 6.0f);
     EXPECT_FALSE(animator->GetBool("Jump"));
     EXPECT_FALSE(animator->IsTriggerSet("Run"));  // coming from Jump sets no trigger
     EXPECT_EQ(animation->CurrentState(), PlayerAnimation::State::Run);
-
-    ASSERT_GT(FramesUntil([&] { return !movement->IsGrounded(); }, 10), 0);
-    EXPECT_EQ(landings.count, 0);
-    ASSERT_GT(FramesUntil([&] { return movement->IsGrounded(); }, 100), 0);
-    EXPECT_EQ(landings.count, 1);
-    EXPECT_FALSE(movement->IsJumping());
     Frames(50);
     EXPECT_EQ(landings.count, 1);
     EXPECT_EQ(jumps.count, 1);
+    EXPECT_TRUE(movement->IsGrounded());
+}
+
+// A jump too small to take the detector off the ground: once it falls back, it is on the ground
+// again and runs at the run's speed, and its landing is still owed.
+TEST_F(PlayerMovementTest, AJumpThatNeverLeavesTheGroundRunsAgainOnceItFalls) {
+    Settle();
+    fields.Set(*movement, "m_Gravity", -5);
+    movement->Initialize();
+    Frames(5);
+    movement->Jump(0.02f);  // up at 0.2, for 0.04 s
+    Frames(1);
+    EXPECT_EQ(movement->State(), PlayerMovementState::Jump);
+    EXPECT_NEAR(movement->Velocity().z, 0.04f, 1e-5f);
+    ASSERT_GT(FramesUntil([&] { return movement->State() == PlayerMovementState::Run; }, 5), 0);
+    EXPECT_TRUE(movement->IsGrounded());
+    EXPECT_FLOAT_EQ(movement->Velocity().z, 6.0f);
+    EXPECT_TRUE(movement->IsJumping());
+    EXPECT_EQ(landings.count, 0);
 }
 
 TEST_F(PlayerMovementTest, ASecondJumpWhileJumpingChangesNothingAndRaisesNothing) {
