@@ -258,14 +258,19 @@ void World::RequestDestroy(Object& object) { m_DestroyQueue.emplace_back(&object
 // stay in the hierarchy, marked as being destroyed, and their Refs resolve.
 class World::RemovalBatch {
 public:
+    explicit RemovalBatch(World& world)
+        : m_World(world), m_Lease(world.m_SceneObjectScratch.Take()), m_Objects(*m_Lease) {}
     void Add(SceneObject& object) { m_Objects.emplace_back(&object); }
 
     // Returns how many objects it removed. No hook runs in here, so nothing changes the lists
     // while they are compacted; the objects are deleted only after every list is compacted (a
     // parent and its child may both be listed), in the order they were added.
     size_t Remove() {
-        std::vector<std::unique_ptr<SceneObject>> removed(m_Objects.size());
-        std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
+        auto removedLease = m_World.m_OwnedScratch.Take();
+        auto listsLease = m_World.m_ListScratch.Take();
+        std::vector<std::unique_ptr<SceneObject>>& removed = *removedLease;
+        std::vector<std::vector<std::unique_ptr<SceneObject>>*>& lists = *listsLease;
+        removed.resize(m_Objects.size());
         for (size_t i = 0; i < m_Objects.size(); ++i) {
             SceneObject* o = m_Objects[i].Get();
             if (!o || o->m_RemovalSlot >= 0) continue;
@@ -298,15 +303,19 @@ public:
     }
 
 private:
-    std::vector<Ref<SceneObject>> m_Objects;
+    World& m_World;
+    ScratchVectors<Ref<SceneObject>>::Lease m_Lease;
+    std::vector<Ref<SceneObject>>& m_Objects;
 };
 
 void World::FlushDestroyed() {
     // Destroy hooks may ask for more destruction; those go in the same flush.
     for (int round = 0; round < kMaxDestroyRounds && !m_DestroyQueue.empty(); ++round) {
-        std::vector<Ref<Object>> queue;
-        queue.swap(m_DestroyQueue);
-        RemovalBatch batch;
+        auto lease = m_ObjectScratch.Take();
+        std::vector<Ref<Object>>& queue = *lease;
+        queue.assign(m_DestroyQueue.begin(), m_DestroyQueue.end());  // both keep their capacity
+        m_DestroyQueue.clear();
+        RemovalBatch batch(*this);
         for (const Ref<Object>& ref : queue) {
             Object* object = ref.Get();
             if (!object) continue;
@@ -348,7 +357,8 @@ void World::StopForDestruction(Component& c) {
 
 void World::ShutDown(SceneObject& object, RemovalBatch& batch) {
     Ref<SceneObject> keep(&object);
-    std::vector<Ref<Component>> components;
+    auto lease = m_ComponentScratch.Take();
+    std::vector<Ref<Component>>& components = *lease;
     CollectSubtree(object, components);
     // Everything in the subtree counts as being destroyed from here on.
     object.SetDestroying();
@@ -384,7 +394,7 @@ void World::UnloadScene(Scene& scene) {
     // Newest roots first, so objects made later (which may refer to earlier ones) go first. Hooks
     // may add roots meanwhile; those go in the next pass.
     while (!scene.m_Roots.empty()) {
-        RemovalBatch batch;
+        RemovalBatch batch(*this);
         for (size_t i = scene.m_Roots.size(); i-- > 0;)
             if (i < scene.m_Roots.size()) ShutDown(*scene.m_Roots[i], batch);
         const size_t removed = batch.Remove();

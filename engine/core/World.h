@@ -14,6 +14,7 @@
 //   5. systems render
 //   6. end of frame: objects marked for destruction go; systems' end-of-frame work (scene loads
 //      take effect), and what that destroyed goes too
+#include "engine/core/ScratchVectors.h"
 #include "engine/core/Component.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/Object.h"
@@ -169,6 +170,13 @@ private:
     void RunHook(int list, F call);
     void UnloadScene(Scene& scene);
 
+    // Temporary lists of the destroy path, kept so that destroying objects in play allocates nothing;
+    // declared first, so they outlast everything the teardown destroys.
+    ScratchVectors<Ref<Object>> m_ObjectScratch;
+    ScratchVectors<Ref<Component>> m_ComponentScratch;
+    ScratchVectors<Ref<SceneObject>> m_SceneObjectScratch;
+    ScratchVectors<std::unique_ptr<SceneObject>> m_OwnedScratch;
+    ScratchVectors<std::vector<std::unique_ptr<SceneObject>>*> m_ListScratch;
     Clock m_Clock;
     double m_RealTimeForRoutines = 0;
     RoutineScheduler m_Routines;

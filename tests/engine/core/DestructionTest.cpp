@@ -3,6 +3,8 @@
 // started never start. Programmer errors in destruction stop the program with a message.
 #include "CoreFixture.h"
 
+#include "testing/AllocationCounter.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -129,6 +131,42 @@ TEST(DestructionDeathTest, ReachingThroughARefToAGoneObjectAborts) {
 }
 
 #endif
+
+struct Plain : Component {};  // no hooks, so a frame of it allocates nothing by itself
+
+TEST_F(CoreTest, DestroyingObjectsInPlayAllocatesNothingOnceWarm) {
+    if (!Bench::CountingIsInUse()) GTEST_SKIP() << "allocations are not counted in this build";
+    g_Log = nullptr;
+    // Bricks of a wall: a parent with children, each with a component, destroyed one after another
+    // over several frames and several at a time in others.
+    auto wall = [&](int bricks) {
+        std::vector<SceneObject*> made;
+        SceneObject& parent = world.CreateSceneObject("Wall");
+        parent.AddComponent<Plain>();
+        for (int i = 0; i < bricks; ++i) {
+            SceneObject& brick = world.CreateSceneObject("Brick");
+            brick.AddComponent<Plain>();
+            brick.SetParent(&parent, false);
+            made.push_back(&brick);
+        }
+        made.push_back(&parent);
+        return made;
+    };
+    auto tearDown = [&](const std::vector<SceneObject*>& objects) {
+        for (size_t i = 0; i < objects.size(); ++i) {
+            Object::Destroy(objects[i]);
+            if (i % 3 != 0) Frames(1);  // one, then two at once, ...
+        }
+        Frames(1);
+    };
+    tearDown(wall(12));  // the destroy path's lists grow to their size
+    const std::vector<SceneObject*> second = wall(12);
+    Bench::AllocationScope scope;
+    tearDown(second);
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(world.ActiveScene().RootCount(), 0u);
+}
+
 
 }  // namespace
 }  // namespace CoreTests
