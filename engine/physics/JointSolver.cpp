@@ -56,7 +56,6 @@ void Put(double* out, const btVector3& v) {
 // out = inverse of the n × n matrix in (both stride 6), by Gauss-Jordan elimination with partial
 // pivoting. A pivot that vanishes against the matrix's scale becomes a tiny one, so a redundant
 // direction (two joints holding the same axis) takes almost no impulse instead of blowing up.
-// Left of the present column nothing is read again, so only the columns after it are updated there.
 template <int N>
 void InvertN(const double* in, double* out) {
     double a[N][2 * N];
@@ -74,15 +73,15 @@ void InvertN(const double* in, double* out) {
         for (int r = c + 1; r < N; ++r)
             if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
         if (p != c)
-            for (int k = c; k < 2 * N; ++k) std::swap(a[c][k], a[p][k]);
+            for (int k = 0; k < 2 * N; ++k) std::swap(a[c][k], a[p][k]);
         if (std::fabs(a[c][c]) < tiny) a[c][c] = a[c][c] < 0 ? -tiny : tiny;
         const double inv = 1.0 / a[c][c];
         double pivot[2 * N];
-        for (int k = c + 1; k < 2 * N; ++k) pivot[k] = a[c][k] *= inv;
+        for (int k = 0; k < 2 * N; ++k) pivot[k] = a[c][k] *= inv;
         for (int r = 0; r < N; ++r) {
             if (r == c || a[r][c] == 0.0) continue;
             const double f = a[r][c];
-            for (int k = c + 1; k < 2 * N; ++k) a[r][k] -= f * pivot[k];
+            for (int k = 0; k < 2 * N; ++k) a[r][k] -= f * pivot[k];
         }
     }
     for (int i = 0; i < N; ++i)
@@ -148,6 +147,50 @@ void Multiply(double* a, const double* b, int rows, int inner) {
         case 4: return MultiplyN<4>(a, b, rows);
         case 5: return MultiplyN<5>(a, b, rows);
         default: return MultiplyN<6>(a, b, rows);
+    }
+}
+
+// y (rows) -= m (rows × cols, stride 6) · x (cols); x apart from y.
+template <int Cols>
+void SubtractTimesN(double* y, const double* m, const double* x, int rows) {
+    double v[Cols];
+    for (int c = 0; c < Cols; ++c) v[c] = x[c];
+    for (int r = 0; r < rows; ++r) {
+        double sum = y[r];
+        for (int c = 0; c < Cols; ++c) sum -= m[r * 6 + c] * v[c];
+        y[r] = sum;
+    }
+}
+
+void SubtractTimes(double* y, const double* m, const double* x, int rows, int cols) {
+    switch (cols) {
+        case 1: return SubtractTimesN<1>(y, m, x, rows);
+        case 2: return SubtractTimesN<2>(y, m, x, rows);
+        case 3: return SubtractTimesN<3>(y, m, x, rows);
+        case 4: return SubtractTimesN<4>(y, m, x, rows);
+        case 5: return SubtractTimesN<5>(y, m, x, rows);
+        default: return SubtractTimesN<6>(y, m, x, rows);
+    }
+}
+
+// out (n) = m (n × n, stride 6) · x (n); x apart from out.
+template <int N>
+void TimesN(double* out, const double* m, const double* x) {
+    for (int r = 0; r < N; ++r) {
+        double sum = 0.0;
+        for (int c = 0; c < N; ++c) sum += m[r * 6 + c] * x[c];
+        out[r] = sum;
+    }
+}
+
+void Times(double* out, const double* m, const double* x, int n) {
+    switch (n) {
+        case 1: return TimesN<1>(out, m, x);
+        case 2: return TimesN<2>(out, m, x);
+        case 3: return TimesN<3>(out, m, x);
+        case 4: return TimesN<4>(out, m, x);
+        case 5: return TimesN<5>(out, m, x);
+        default: return TimesN<6>(out, m, x);
     }
 }
 
@@ -876,10 +919,7 @@ void JointSolver::Substitute() {
             const Block& o = m_blocks[size_t(n.block)];
             if (o.order < b.order) continue;
             const Link& l = m_links[size_t(n.link)];
-            const double* lk = l.a == k ? l.workBa : l.workAb;
-            double* yl = &m_delta[size_t(o.firstGroup)];
-            for (int r = 0; r < o.size; ++r)
-                for (int c = 0; c < b.size; ++c) yl[r] -= lk[r * 6 + c] * yk[c];
+            SubtractTimes(&m_delta[size_t(o.firstGroup)], l.a == k ? l.workBa : l.workAb, yk, o.size, b.size);
         }
     }
     // Backward: x_k = D_k⁻¹ (y_k - Σ U_kp x_p) over the later neighbours p.
@@ -893,16 +933,9 @@ void JointSolver::Substitute() {
             const Block& o = m_blocks[size_t(n.block)];
             if (o.order < b.order) continue;
             const Link& l = m_links[size_t(n.link)];
-            const double* kp = l.a == k ? l.workAb : l.workBa;
-            const double* xp = &m_delta[size_t(o.firstGroup)];
-            for (int r = 0; r < b.size; ++r)
-                for (int c = 0; c < o.size; ++c) y[r] -= kp[r * 6 + c] * xp[c];
+            SubtractTimes(y, l.a == k ? l.workAb : l.workBa, &m_delta[size_t(o.firstGroup)], b.size, o.size);
         }
-        for (int r = 0; r < b.size; ++r) {
-            double x = 0.0;
-            for (int c = 0; c < b.size; ++c) x += b.inverse[r * 6 + c] * y[c];
-            m_delta[size_t(b.firstGroup + r)] = x;
-        }
+        Times(&m_delta[size_t(b.firstGroup)], b.inverse, y, b.size);
     }
 }
 
@@ -976,21 +1009,26 @@ void JointSolver::RememberModes(const Block& block) {
 void JointSolver::RecallModes(const Block& block) {
     const btConstraintArray& pool = m_tmpSolverNonContactConstraintPool;
     const int code = m_constraints[block.constraint]->getUserConstraintId();
-    for (int g = 0; g < block.size; ++g) {
-        Group& group = m_groups[size_t(block.firstGroup + g)];
-        SetInitialMode(group);
-        if (code < 0 || !(code & (1 << 30))) continue;
+    // The remembered mode, or else the one the present speed lies in.
+    auto recall = [&](Group& group, int g) {
+        if (code < 0 || !(code & (1 << 30))) return false;
         const int bits = (code >> (5 * g)) & 31, kind = bits & 3, slot = bits >> 2;
-        if (kind == 0 || slot >= block.rowCount) continue;
+        if (kind == 0 || slot >= block.rowCount) return false;
         const int row = block.firstRow + slot;
-        if (std::find(group.rows, group.rows + group.rowCount, row) == group.rows + group.rowCount) continue;
+        if (std::find(group.rows, group.rows + group.rowCount, row) == group.rows + group.rowCount) return false;
         const double t = double(pool[row].m_rhs) / double(pool[row].m_jacDiagABInv);
         int k = 0;
         while (k < group.breakpoints && group.breakpoint[k] != t) ++k;
-        if (k == group.breakpoints) continue;
+        if (k == group.breakpoints) return false;
         const int mode = kind == 1 ? 2 * k + 1 : kind == 2 ? 2 * k : 2 * k + 2;
         double low, high;
-        if (Interval(group, mode, low, high)) group.mode = mode;
+        if (!Interval(group, mode, low, high)) return false;
+        group.mode = mode;
+        return true;
+    };
+    for (int g = 0; g < block.size; ++g) {
+        Group& group = m_groups[size_t(block.firstGroup + g)];
+        if (!recall(group, g)) SetInitialMode(group);
     }
 }
 
