@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Engine {
@@ -194,6 +195,36 @@ void Times(double* out, const double* m, const double* x, int n) {
     }
 }
 
+// Two doubles side by side, each lane its own IEEE double: two entries computed at once, each by
+// the operations and in the order it would be alone.
+typedef double Lanes __attribute__((vector_size(16)));
+
+// A Dot3 vector, each component in both lanes.
+struct Spread {
+    Lanes x, y, z;
+    explicit Spread(const double* j) : x{j[0], j[0]}, y{j[1], j[1]}, z{j[2], j[2]} {}
+};
+
+// Dot3(j, column) for two adjacent columns of a 6-wide matrix r (from r's row).
+Lanes Dots(const Spread& j, const double* r) {
+    Lanes r0, r1, r2;
+    std::memcpy(&r0, r, sizeof r0);
+    std::memcpy(&r1, r + 6, sizeof r1);
+    std::memcpy(&r2, r + 12, sizeof r2);
+    return j.x * r0 + j.y * r1 + j.z * r2;
+}
+
+// The first n lanes of pairs into out.
+void Store(double* out, const Lanes* pairs, int n) {
+    if (n == 6) {
+        std::memcpy(out, pairs, 6 * sizeof(double));
+        return;
+    }
+    double all[6];
+    std::memcpy(all, pairs, sizeof all);
+    std::copy(all, all + n, out);
+}
+
 }  // namespace
 
 btScalar JointSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
@@ -362,6 +393,20 @@ void JointSolver::BuildLaw(Group& group) const {
     auto isSoft = [&](int row) { return pool[row].m_cfm != 0; };
     int* rows = group.rows;
     group.soft = false;
+    // One hard row, most groups: what the steps below come to for it.
+    if (group.rowCount == 1 && !isSoft(rows[0])) {
+        const double t = target(rows[0]);
+        if (t == t) {
+            BoundSum upper, lower;
+            upper.Add(pool[rows[0]].m_upperLimit);
+            lower.Add(pool[rows[0]].m_lowerLimit);
+            group.breakpoints = 1;
+            group.breakpoint[0] = t;
+            group.flat[0] = group.high[0] = upper.Value();
+            group.flat[1] = group.low[0] = lower.Value();
+            return;
+        }
+    }
     for (int i = 0; i < group.rowCount; ++i) {
         const btSolverConstraint& c = pool[rows[i]];
         if (!isSoft(rows[i])) continue;
@@ -591,17 +636,32 @@ void JointSolver::Couple() {
 // The couplings' values: each block with itself, and each coupled pair through its shared body.
 void JointSolver::Assemble() {
     auto side = [](const Block& b, int body) { return b.bodyA == body ? 0 : 6; };
-    for (int k = 0; k < int(m_blocks.size()); ++k) {
-        Block& b = m_blocks[size_t(k)];
+    // Each block's responses by component, its groups side by side (zeros past its size), so that
+    // the sums below run over six entries at once; every entry is still Σ Dot3 in the same order.
+    m_responses.resize(m_blocks.size() * 72);
+    for (size_t k = 0; k < m_blocks.size(); ++k) {
+        const Block& b = m_blocks[k];
         if (!b.direct) continue;
-        for (int g = 0; g < b.size; ++g)
-            for (int h = 0; h < b.size; ++h) {
-                const Group& gg = m_groups[size_t(b.firstGroup + g)];
-                const Group& hh = m_groups[size_t(b.firstGroup + h)];
-                double a = 0.0;
-                for (int i = 0; i < 12; i += 3) a += Dot3(gg.jacobian + i, hh.response + i);
-                b.diagonal[g * 6 + h] = a;
+        double* r = &m_responses[k * 72];
+        std::fill(r, r + 72, 0.0);
+        for (int h = 0; h < b.size; ++h)
+            for (int i = 0; i < 12; ++i) r[i * 6 + h] = m_groups[size_t(b.firstGroup + h)].response[i];
+    }
+    for (size_t k = 0; k < m_blocks.size(); ++k) {
+        Block& b = m_blocks[k];
+        if (!b.direct) continue;
+        const double* r = &m_responses[k * 72];
+        const int pairs = (b.size + 1) / 2;
+        for (int g = 0; g < b.size; ++g) {
+            const double* j = m_groups[size_t(b.firstGroup + g)].jacobian;
+            Lanes sum[3] = {};
+            for (int i = 0; i < 12; i += 3) {
+                const Spread spread(j + i);
+                for (int p = 0; p < 3; ++p)
+                    if (p < pairs) sum[p] += Dots(spread, r + i * 6 + 2 * p);
             }
+            Store(b.diagonal + g * 6, sum, b.size);
+        }
     }
     // A degree of freedom no body can answer (it acts on frozen axes only) takes no impulse.
     for (Block& b : m_blocks) {
@@ -610,17 +670,25 @@ void JointSolver::Assemble() {
         for (int g = 0; g < b.size; ++g) scale = std::max(scale, b.diagonal[g * 6 + g]);
         for (int g = 0; g < b.size; ++g) m_groups[size_t(b.firstGroup + g)].inert = !(b.diagonal[g * 6 + g] > 1e-9 * scale);
     }
+    // Through the shared body: its linear part plus its angular part.
+    auto couple = [&](double* out, const Block& from, int fromSide, const Block& to, int toSide) {
+        const double* r = &m_responses[size_t(&to - m_blocks.data()) * 72];
+        const int pairs = (to.size + 1) / 2;
+        for (int g = 0; g < from.size; ++g) {
+            const double* j = m_groups[size_t(from.firstGroup + g)].jacobian + fromSide;
+            const Spread linear(j), angular(j + 3);
+            Lanes sum[3] = {};
+            for (int p = 0; p < 3; ++p)
+                if (p < pairs) sum[p] = Dots(linear, r + toSide * 6 + 2 * p) + Dots(angular, r + (toSide + 3) * 6 + 2 * p);
+            Store(out + g * 6, sum, to.size);
+        }
+    };
     for (Link& link : m_links) {
         const Block& a = m_blocks[size_t(link.a)];
         const Block& b = m_blocks[size_t(link.b)];
         const int sa = side(a, link.body), sb = side(b, link.body);
-        for (int g = 0; g < a.size; ++g)
-            for (int h = 0; h < b.size; ++h) {
-                const Group& ga = m_groups[size_t(a.firstGroup + g)];
-                const Group& hb = m_groups[size_t(b.firstGroup + h)];
-                link.ab[g * 6 + h] = Dot3(ga.jacobian + sa, hb.response + sb) + Dot3(ga.jacobian + sa + 3, hb.response + sb + 3);
-                link.ba[h * 6 + g] = Dot3(hb.jacobian + sb, ga.response + sa) + Dot3(hb.jacobian + sb + 3, ga.response + sa + 3);
-            }
+        couple(link.ab, a, sa, b, sb);
+        couple(link.ba, b, sb, a, sa);
     }
 }
 

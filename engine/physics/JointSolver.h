@@ -140,6 +140,7 @@ private:
     std::vector<Neighbour> m_adjacency;
     std::vector<int> m_order;  // blocks in elimination order
     std::vector<double> m_rhs, m_delta;  // per group
+    std::vector<double> m_responses;  // per block, 12 × 6 (see Assemble)
     // Per solver body.
     std::vector<int> m_parent;  // union-find
     std::vector<char> m_loop;
