@@ -337,6 +337,8 @@ void JointSolver::Prepare(btTypedConstraint** constraints, int numConstraints) {
 }
 
 bool JointSolver::BuildBlock(Block& block) {
+    m_responses.resize(std::max(m_responses.size(), (m_blocks.size() + 1) * 72));
+    std::fill_n(m_responses.begin() + std::ptrdiff_t(m_blocks.size() * 72), 72, 0.0);
     for (int r = 0; r < block.rowCount; ++r) {
         const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[block.firstRow + r];
         if (c.m_jacDiagABInv == 0) return false;  // a row no body answers
@@ -359,17 +361,21 @@ bool JointSolver::BuildBlock(Block& block) {
             Put(group->jacobian + 3, c.m_relpos1CrossNormal);
             Put(group->jacobian + 6, c.m_contactNormal2);
             Put(group->jacobian + 9, c.m_relpos2CrossNormal);
-            // As btSolverBody::internalApplyImpulse moves the bodies for a unit impulse of this row.
-            std::fill(group->response, group->response + 12, 0.0);
+            // As btSolverBody::internalApplyImpulse moves the bodies for a unit impulse of this row,
+            // into column h of the block's responses (see Assemble).
+            double* response = &m_responses[m_blocks.size() * 72 + size_t(m_groups.size()) - size_t(block.firstGroup) - 1];
+            auto put = [&](int at, const btVector3& v) {
+                for (int i = 0; i < 3; ++i) response[(at + i) * 6] = v[i];
+            };
             if (block.bodyA >= 0) {
                 const btSolverBody& s = m_tmpSolverBodyPool[block.bodyA];
-                Put(group->response + 0, c.m_contactNormal1 * s.internalGetInvMass() * s.m_linearFactor);
-                Put(group->response + 3, c.m_angularComponentA * s.m_angularFactor);
+                put(0, c.m_contactNormal1 * s.internalGetInvMass() * s.m_linearFactor);
+                put(3, c.m_angularComponentA * s.m_angularFactor);
             }
             if (block.bodyB >= 0) {
                 const btSolverBody& s = m_tmpSolverBodyPool[block.bodyB];
-                Put(group->response + 6, c.m_contactNormal2 * s.internalGetInvMass() * s.m_linearFactor);
-                Put(group->response + 9, c.m_angularComponentB * s.m_angularFactor);
+                put(6, c.m_contactNormal2 * s.internalGetInvMass() * s.m_linearFactor);
+                put(9, c.m_angularComponentB * s.m_angularFactor);
             }
         }
         if (group->rowCount >= kMaxRows) return false;
@@ -636,17 +642,9 @@ void JointSolver::Couple() {
 // The couplings' values: each block with itself, and each coupled pair through its shared body.
 void JointSolver::Assemble() {
     auto side = [](const Block& b, int body) { return b.bodyA == body ? 0 : 6; };
-    // Each block's responses by component, its groups side by side (zeros past its size), so that
-    // the sums below run over six entries at once; every entry is still Σ Dot3 in the same order.
-    m_responses.resize(m_blocks.size() * 72);
-    for (size_t k = 0; k < m_blocks.size(); ++k) {
-        const Block& b = m_blocks[k];
-        if (!b.direct) continue;
-        double* r = &m_responses[k * 72];
-        std::fill(r, r + 72, 0.0);
-        for (int h = 0; h < b.size; ++h)
-            for (int i = 0; i < 12; ++i) r[i * 6 + h] = m_groups[size_t(b.firstGroup + h)].response[i];
-    }
+    // Each block's responses by component, its groups side by side (zeros past its size; BuildBlock
+    // writes them), so that the sums below run over two entries at once; every entry is still
+    // Σ Dot3 in the same order.
     for (size_t k = 0; k < m_blocks.size(); ++k) {
         Block& b = m_blocks[k];
         if (!b.direct) continue;
