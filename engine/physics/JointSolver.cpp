@@ -54,7 +54,7 @@ void Put(double* out, const btVector3& v) {
 // The dense kernels below come in one version per size, so that the compiler unrolls and pairs their
 // loops; each keeps the order of every value's operations, so all sizes give the same bits.
 
-// out = inverse of the n × n matrix in (both stride 6), by Gauss-Jordan elimination with partial
+// out = inverse of the n × n matrix in (both stride 6; out may be in), by Gauss-Jordan elimination with partial
 // pivoting. A pivot that vanishes against the matrix's scale becomes a tiny one, so a redundant
 // direction (two joints holding the same axis) takes almost no impulse instead of blowing up.
 template <int N>
@@ -89,20 +89,81 @@ void InvertN(const double* in, double* out) {
         for (int j = 0; j < N; ++j) out[i * 6 + j] = a[i][N + j];
 }
 
+// The same elimination, doing only the work whose result is read. At column c the columns left of
+// it are read no more, and of the identity's columns only those of rows already used as pivots
+// hold anything but a row's own 1 and zeros: the others would only have zeros times a factor
+// subtracted, which changes at most the sign of a zero. So the row keeps the N columns from c + 1
+// on, the identity's columns placed in the order their rows become pivots. The inverse comes out
+// the same but perhaps for the signs of zeros, which nothing reading it can tell apart: it is only
+// ever multiplied into sums that start from +0. A pivot or factor that is not finite would turn
+// those zeros into NaN: then false, and the whole elimination above is left to run.
+template <int N>
+bool InvertWindowN(const double* in, double* out) {
+    double a[N][2 * N];
+    int row[N], slot[N];  // the input row now at each row; each input row's identity column
+    double scale = 0.0;
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; j < N; ++j) a[i][j] = in[i * 6 + j];
+        row[i] = i;
+        scale = std::max(scale, std::fabs(a[i][i]));
+    }
+    const double tiny = std::max(scale, 1e-30) * 1e-12;
+    for (int c = 0; c < N; ++c) {
+        int p = c;
+        for (int r = c + 1; r < N; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
+        if (p != c) {
+            for (int k = c; k < N + c; ++k) std::swap(a[c][k], a[p][k]);
+            std::swap(row[c], row[p]);
+        }
+        for (int r = 0; r < N; ++r) a[r][N + c] = 0.0;
+        a[c][N + c] = 1.0;
+        slot[row[c]] = c;
+        if (std::fabs(a[c][c]) < tiny) a[c][c] = a[c][c] < 0 ? -tiny : tiny;
+        const double inv = 1.0 / a[c][c];
+        if (!std::isfinite(inv)) return false;
+        double pivot[N];
+        for (int t = 0; t < N; ++t) pivot[t] = a[c][c + 1 + t] *= inv;
+        for (int r = 0; r < N; ++r) {
+            if (r == c || a[r][c] == 0.0) continue;
+            const double f = a[r][c];
+            if (!std::isfinite(f)) return false;
+            for (int t = 0; t < N; ++t) a[r][c + 1 + t] -= f * pivot[t];
+        }
+    }
+    bool inOrder = true;
+    for (int j = 0; j < N; ++j) inOrder = inOrder && slot[j] == j;
+    for (int i = 0; i < N; ++i) {
+        double inverse[N];
+        if (inOrder)
+            std::copy(a[i] + N, a[i] + 2 * N, inverse);
+        else
+            for (int j = 0; j < N; ++j) inverse[j] = a[i][N + slot[j]];
+        std::copy(inverse, inverse + N, out + i * 6);
+    }
+    return true;
+}
+
+template <int N>
+void InvertBothN(const double* in, double* out) {
+    if (!InvertWindowN<N>(in, out)) InvertN<N>(in, out);
+}
+
 void Invert(const double* in, double* out, int n) {
     switch (n) {
-        case 1: return InvertN<1>(in, out);
-        case 2: return InvertN<2>(in, out);
-        case 3: return InvertN<3>(in, out);
-        case 4: return InvertN<4>(in, out);
-        case 5: return InvertN<5>(in, out);
-        default: return InvertN<6>(in, out);
+        case 1: return InvertBothN<1>(in, out);
+        case 2: return InvertBothN<2>(in, out);
+        case 3: return InvertBothN<3>(in, out);
+        case 4: return InvertBothN<4>(in, out);
+        case 5: return InvertBothN<5>(in, out);
+        default: return InvertBothN<6>(in, out);
     }
 }
 
 // c (rows × cols) -= a (rows × inner) · b (inner × cols), all stride 6.
-template <int Cols>
-void SubtractProductN(double* c, const double* a, const double* b, int rows, int inner) {
+template <int Cols, int Inner = 0>
+void SubtractProductN(double* c, const double* a, const double* b, int rows, int innerCount) {
+    const int inner = Inner > 0 ? Inner : innerCount;
     for (int i = 0; i < rows; ++i) {
         double row[Cols];
         for (int j = 0; j < Cols; ++j) row[j] = c[i * 6 + j];
@@ -122,7 +183,7 @@ void SubtractProduct(double* c, const double* a, const double* b, int rows, int 
         case 3: return SubtractProductN<3>(c, a, b, rows, inner);
         case 4: return SubtractProductN<4>(c, a, b, rows, inner);
         case 5: return SubtractProductN<5>(c, a, b, rows, inner);
-        default: return SubtractProductN<6>(c, a, b, rows, inner);
+        default: return inner == 6 ? SubtractProductN<6, 6>(c, a, b, rows, inner) : SubtractProductN<6>(c, a, b, rows, inner);
     }
 }
 
@@ -276,7 +337,7 @@ void JointSolver::Prepare(btTypedConstraint** constraints, int numConstraints) {
         const int rows = m_tmpConstraintSizesPool[i].m_numConstraintRows;
         if (rows > 0) {
             const btSolverConstraint& first = m_tmpSolverNonContactConstraintPool[row];
-            Block b;
+            Block& b = m_blocks.emplace_back();
             b.constraint = i;
             b.firstRow = row;
             b.rowCount = rows;
@@ -286,8 +347,9 @@ void JointSolver::Prepare(btTypedConstraint** constraints, int numConstraints) {
                 b.firstGroup = int(m_groups.size());
                 b.direct = BuildBlock(b);
                 if (!b.direct) m_groups.resize(size_t(b.firstGroup));
-                for (size_t g = size_t(b.firstGroup); g < m_groups.size(); ++g) m_groups[g].block = int(m_blocks.size());
-                m_blocks.push_back(b);
+                for (size_t g = size_t(b.firstGroup); g < m_groups.size(); ++g) m_groups[g].block = int(m_blocks.size()) - 1;
+            } else {
+                m_blocks.pop_back();
             }
         }
         row += rows;
@@ -337,13 +399,16 @@ void JointSolver::Prepare(btTypedConstraint** constraints, int numConstraints) {
 }
 
 bool JointSolver::BuildBlock(Block& block) {
-    m_responses.resize(std::max(m_responses.size(), (m_blocks.size() + 1) * 72));
-    std::fill_n(m_responses.begin() + std::ptrdiff_t(m_blocks.size() * 72), 72, 0.0);
+    const size_t index = size_t(&block - m_blocks.data());
+    m_responses.resize(std::max(m_responses.size(), (index + 1) * 72));
+    std::fill_n(m_responses.begin() + std::ptrdiff_t(index * 72), 72, 0.0);
     for (int r = 0; r < block.rowCount; ++r) {
         const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[block.firstRow + r];
         if (c.m_jacDiagABInv == 0) return false;  // a row no body answers
+        // At most one group can match (equal Jacobians are equal to each other), so the last made,
+        // the likeliest, is tried first.
         Group* group = nullptr;
-        for (int g = block.firstGroup; g < int(m_groups.size()); ++g) {
+        for (int g = int(m_groups.size()) - 1; g >= block.firstGroup; --g) {
             const btSolverConstraint& o = m_tmpSolverNonContactConstraintPool[m_groups[size_t(g)].rows[0]];
             if (o.m_contactNormal1 == c.m_contactNormal1 && o.m_relpos1CrossNormal == c.m_relpos1CrossNormal &&
                 o.m_contactNormal2 == c.m_contactNormal2 && o.m_relpos2CrossNormal == c.m_relpos2CrossNormal) {
@@ -363,7 +428,7 @@ bool JointSolver::BuildBlock(Block& block) {
             Put(group->jacobian + 9, c.m_relpos2CrossNormal);
             // As btSolverBody::internalApplyImpulse moves the bodies for a unit impulse of this row,
             // into column h of the block's responses (see Assemble).
-            double* response = &m_responses[m_blocks.size() * 72 + size_t(m_groups.size()) - size_t(block.firstGroup) - 1];
+            double* response = &m_responses[index * 72 + size_t(m_groups.size()) - size_t(block.firstGroup) - 1];
             auto put = [&](int at, const btVector3& v) {
                 for (int i = 0; i < 3; ++i) response[(at + i) * 6] = v[i];
             };
@@ -893,13 +958,9 @@ void JointSolver::Factor() {
             if (fixed(b, h))
                 for (int g = 0; g < a.size; ++g) l.workAb[g * 6 + h] = l.workBa[h * 6 + g] = 0.0;
     }
-    double d[36];
     for (int k : m_order) {
         Block& b = m_blocks[size_t(k)];
-        if (m_blockDirty[size_t(k)]) {
-            std::copy(b.inverse, b.inverse + 36, d);
-            Invert(d, b.inverse, b.size);
-        }
+        if (m_blockDirty[size_t(k)]) Invert(b.inverse, b.inverse, b.size);
         // Multipliers for the later neighbours: L_lk = A_lk D_k⁻¹, kept in place of A_lk.
         for (int i = b.firstLink; i < b.firstLink + b.linkCount; ++i) {
             const Neighbour& n = m_adjacency[size_t(i)];

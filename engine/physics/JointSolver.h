@@ -58,7 +58,9 @@ private:
     static constexpr int kMaxSteps = kMaxRows + 1;
 
     // One degree of freedom: rows of one joint with the same Jacobian.
+    // (Their arrays are written before they are read: making one need not clear them.)
     struct Group {
+        Group() {}
         int rows[kMaxRows];
         int rowCount = 0;
         int bodyA = -1, bodyB = -1;  // solver bodies that move, or -1
@@ -84,6 +86,7 @@ private:
 
     // One joint: its groups [firstGroup, firstGroup + size), and the blocks it is coupled to.
     struct Block {
+        Block() {}
         int constraint = 0;  // index into the group's constraints
         int firstRow = 0, rowCount = 0;  // its rows in the non-contact pool
         int firstGroup = 0, size = 0;
