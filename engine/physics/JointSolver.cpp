@@ -167,6 +167,7 @@ void SubtractProductN(double* c, const double* a, const double* b, int rows, int
     for (int i = 0; i < rows; ++i) {
         double row[Cols];
         for (int j = 0; j < Cols; ++j) row[j] = c[i * 6 + j];
+#pragma GCC unroll 6
         for (int k = 0; k < inner; ++k) {
             const double f = a[i * 6 + k];
             if (f == 0.0) continue;
@@ -193,6 +194,7 @@ void MultiplyN(double* a, const double* b, int rows) {
     for (int i = 0; i < rows; ++i) {
         double row[Inner];
         for (int j = 0; j < Inner; ++j) row[j] = 0.0;
+#pragma GCC unroll 6
         for (int k = 0; k < Inner; ++k) {
             const double f = a[i * 6 + k];
             for (int j = 0; j < Inner; ++j) row[j] += f * b[k * 6 + j];
