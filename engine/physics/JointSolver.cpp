@@ -54,6 +54,20 @@ void Put(double* out, const btVector3& v) {
 // The dense kernels below come in one version per size, so that the compiler unrolls and pairs their
 // loops; each keeps the order of every value's operations, so all sizes give the same bits.
 
+// The row from c on with the largest entry in column c (the first of equals), and the pivot a
+// vanishing one becomes (see InvertN).
+template <int N>
+int PivotRow(const double (&a)[N][2 * N], int c) {
+    int p = c;
+    for (int r = c + 1; r < N; ++r)
+        if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
+    return p;
+}
+
+double Clamped(double pivot, double tiny) {
+    return std::fabs(pivot) < tiny ? (pivot < 0 ? -tiny : tiny) : pivot;
+}
+
 // out = inverse of the n × n matrix in (both stride 6; out may be in), by Gauss-Jordan elimination with partial
 // pivoting. A pivot that vanishes against the matrix's scale becomes a tiny one, so a redundant
 // direction (two joints holding the same axis) takes almost no impulse instead of blowing up.
@@ -70,12 +84,10 @@ void InvertN(const double* in, double* out) {
     }
     const double tiny = std::max(scale, 1e-30) * 1e-12;
     for (int c = 0; c < N; ++c) {
-        int p = c;
-        for (int r = c + 1; r < N; ++r)
-            if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
+        const int p = PivotRow<N>(a, c);
         if (p != c)
             for (int k = 0; k < 2 * N; ++k) std::swap(a[c][k], a[p][k]);
-        if (std::fabs(a[c][c]) < tiny) a[c][c] = a[c][c] < 0 ? -tiny : tiny;
+        a[c][c] = Clamped(a[c][c], tiny);
         const double inv = 1.0 / a[c][c];
         double pivot[2 * N];
         for (int k = 0; k < 2 * N; ++k) pivot[k] = a[c][k] *= inv;
@@ -109,9 +121,7 @@ bool InvertWindowN(const double* in, double* out) {
     }
     const double tiny = std::max(scale, 1e-30) * 1e-12;
     for (int c = 0; c < N; ++c) {
-        int p = c;
-        for (int r = c + 1; r < N; ++r)
-            if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
+        const int p = PivotRow<N>(a, c);
         if (p != c) {
             for (int k = c; k < N + c; ++k) std::swap(a[c][k], a[p][k]);
             std::swap(row[c], row[p]);
@@ -119,7 +129,7 @@ bool InvertWindowN(const double* in, double* out) {
         for (int r = 0; r < N; ++r) a[r][N + c] = 0.0;
         a[c][N + c] = 1.0;
         slot[row[c]] = c;
-        if (std::fabs(a[c][c]) < tiny) a[c][c] = a[c][c] < 0 ? -tiny : tiny;
+        a[c][c] = Clamped(a[c][c], tiny);
         const double inv = 1.0 / a[c][c];
         if (!std::isfinite(inv)) return false;
         double pivot[N];

@@ -63,6 +63,23 @@ TEST(PhysicsWorld, ContactRecordHasPointsNormalAndRelativeVelocity) {
     FAIL() << "no contact";
 }
 
+// 150 steps; the last step with a trigger enter, and with an exit.
+struct TriggerSteps {
+    int enter = -1, exit = -1;
+};
+TriggerSteps StepThroughTriggers(PhysicsWorld& w, EventLog& log) {
+    TriggerSteps steps;
+    for (int i = 0; i < 150; ++i) {
+        w.Step(kDt);
+        for (const PhysicsEvent& e : w.Events()) {
+            if (e.type == PhysicsEventType::TriggerEnter) steps.enter = i;
+            if (e.type == PhysicsEventType::TriggerExit) steps.exit = i;
+        }
+        log.Take(w);
+    }
+    return steps;
+}
+
 TEST(PhysicsWorld, BodyCrossingATriggerGivesOneEnterAndOneExit) {
     PhysicsWorldDef def;
     def.gravity = Vector3(0, 0, 0);
@@ -71,15 +88,8 @@ TEST(PhysicsWorld, BodyCrossingATriggerGivesOneEnterAndOneExit) {
     const BodyWithCollider ball = Sphere(w, Vector3(0, 0, 0), 0.25f);
     w.SetLinearVelocity(ball.body, Vector3(0, 0, 4));
     EventLog log;
-    int enterStep = -1, exitStep = -1;
-    for (int i = 0; i < 150; ++i) {
-        w.Step(kDt);
-        for (const PhysicsEvent& e : w.Events()) {
-            if (e.type == PhysicsEventType::TriggerEnter) enterStep = i;
-            if (e.type == PhysicsEventType::TriggerExit) exitStep = i;
-        }
-        log.Take(w);
-    }
+    const TriggerSteps steps = StepThroughTriggers(w, log);
+    const int enterStep = steps.enter, exitStep = steps.exit;
     EXPECT_EQ(log.CountPair(PhysicsEventType::TriggerEnter, zone, ball.collider), 1);
     EXPECT_EQ(log.CountPair(PhysicsEventType::TriggerExit, zone, ball.collider), 1);
     EXPECT_EQ(log.all.size(), 2u);
@@ -132,20 +142,12 @@ TEST_P(TriggerAfterChanges, StillGivesOneEnterAndOneExitOnTime) {
     const BodyWithCollider ball = Sphere(w, Vector3(0, 0, 0), 0.25f);
     w.SetLinearVelocity(ball.body, Vector3(0, 0, 4));
     EventLog log;
-    int enterStep = -1, exitStep = -1;
-    for (int i = 0; i < 150; ++i) {
-        w.Step(kDt);
-        for (const PhysicsEvent& e : w.Events()) {
-            if (e.type == PhysicsEventType::TriggerEnter) enterStep = i;
-            if (e.type == PhysicsEventType::TriggerExit) exitStep = i;
-        }
-        log.Take(w);
-    }
+    const TriggerSteps steps = StepThroughTriggers(w, log);
     EXPECT_EQ(log.CountPair(PhysicsEventType::TriggerEnter, zone, ball.collider), 1);
     EXPECT_EQ(log.CountPair(PhysicsEventType::TriggerExit, zone, ball.collider), 1);
     EXPECT_EQ(log.all.size(), 2u);
-    EXPECT_EQ(enterStep, 54);  // the steps of the test above
-    EXPECT_EQ(exitStep, 72);
+    EXPECT_EQ(steps.enter, 54);  // the steps of the test above
+    EXPECT_EQ(steps.exit, 72);
 }
 
 INSTANTIATE_TEST_SUITE_P(PhysicsWorld, TriggerAfterChanges,
