@@ -21,7 +21,7 @@ public:
             m_free.pop_back();
         } else {
             slot = uint32_t(m_slots.size());
-            m_slots.emplace_back();
+            m_order.push_back(&m_slots.emplace_back());
         }
         Slot& s = m_slots[slot];
         s.value.emplace(std::forward<A>(args)...);
@@ -47,11 +47,9 @@ public:
     // Calls f(handle, T&) for each live record in slot order.
     template <class F>
     void ForEach(F&& f) {
-        // By iterator: a deque's index costs a division, its iterator an increment.
-        uint32_t index = 0;
-        for (Slot& s : m_slots) {
-            ++index;
-            if (s.value) f(Handle{index, s.generation}, *s.value);
+        for (uint32_t i = 0; i < m_order.size(); ++i) {
+            Slot& s = *m_order[i];
+            if (s.value) f(Handle{i + 1, s.generation}, *s.value);
         }
     }
 
@@ -62,6 +60,7 @@ private:
         uint32_t generation = 1;
     };
     std::deque<Slot> m_slots;
+    std::vector<Slot*> m_order;  // the slots in order, walked faster than the deque
     std::vector<uint32_t> m_free;
 };
 

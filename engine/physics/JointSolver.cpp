@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Engine {
@@ -53,10 +54,23 @@ void Put(double* out, const btVector3& v) {
 // The dense kernels below come in one version per size, so that the compiler unrolls and pairs their
 // loops; each keeps the order of every value's operations, so all sizes give the same bits.
 
-// out = inverse of the n × n matrix in (both stride 6), by Gauss-Jordan elimination with partial
+// The row from c on with the largest entry in column c (the first of equals), and the pivot a
+// vanishing one becomes (see InvertN).
+template <int N>
+int PivotRow(const double (&a)[N][2 * N], int c) {
+    int p = c;
+    for (int r = c + 1; r < N; ++r)
+        if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
+    return p;
+}
+
+double Clamped(double pivot, double tiny) {
+    return std::fabs(pivot) < tiny ? (pivot < 0 ? -tiny : tiny) : pivot;
+}
+
+// out = inverse of the n × n matrix in (both stride 6; out may be in), by Gauss-Jordan elimination with partial
 // pivoting. A pivot that vanishes against the matrix's scale becomes a tiny one, so a redundant
 // direction (two joints holding the same axis) takes almost no impulse instead of blowing up.
-// Left of the present column nothing is read again, so only the columns after it are updated there.
 template <int N>
 void InvertN(const double* in, double* out) {
     double a[N][2 * N];
@@ -70,42 +84,100 @@ void InvertN(const double* in, double* out) {
     }
     const double tiny = std::max(scale, 1e-30) * 1e-12;
     for (int c = 0; c < N; ++c) {
-        int p = c;
-        for (int r = c + 1; r < N; ++r)
-            if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
+        const int p = PivotRow<N>(a, c);
         if (p != c)
-            for (int k = c; k < 2 * N; ++k) std::swap(a[c][k], a[p][k]);
-        if (std::fabs(a[c][c]) < tiny) a[c][c] = a[c][c] < 0 ? -tiny : tiny;
+            for (int k = 0; k < 2 * N; ++k) std::swap(a[c][k], a[p][k]);
+        a[c][c] = Clamped(a[c][c], tiny);
         const double inv = 1.0 / a[c][c];
         double pivot[2 * N];
-        for (int k = c + 1; k < 2 * N; ++k) pivot[k] = a[c][k] *= inv;
+        for (int k = 0; k < 2 * N; ++k) pivot[k] = a[c][k] *= inv;
         for (int r = 0; r < N; ++r) {
             if (r == c || a[r][c] == 0.0) continue;
             const double f = a[r][c];
-            for (int k = c + 1; k < 2 * N; ++k) a[r][k] -= f * pivot[k];
+            for (int k = 0; k < 2 * N; ++k) a[r][k] -= f * pivot[k];
         }
     }
     for (int i = 0; i < N; ++i)
         for (int j = 0; j < N; ++j) out[i * 6 + j] = a[i][N + j];
 }
 
+// The same elimination, doing only the work whose result is read. At column c the columns left of
+// it are read no more, and of the identity's columns only those of rows already used as pivots
+// hold anything but a row's own 1 and zeros: the others would only have zeros times a factor
+// subtracted, which changes at most the sign of a zero. So the row keeps the N columns from c + 1
+// on, the identity's columns placed in the order their rows become pivots. The inverse comes out
+// the same but perhaps for the signs of zeros, which nothing reading it can tell apart: it is only
+// ever multiplied into sums that start from +0. A pivot or factor that is not finite would turn
+// those zeros into NaN: then false, and the whole elimination above is left to run.
+template <int N>
+bool InvertWindowN(const double* in, double* out) {
+    double a[N][2 * N];
+    int row[N], slot[N];  // the input row now at each row; each input row's identity column
+    double scale = 0.0;
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; j < N; ++j) a[i][j] = in[i * 6 + j];
+        row[i] = i;
+        scale = std::max(scale, std::fabs(a[i][i]));
+    }
+    const double tiny = std::max(scale, 1e-30) * 1e-12;
+    for (int c = 0; c < N; ++c) {
+        const int p = PivotRow<N>(a, c);
+        if (p != c) {
+            for (int k = c; k < N + c; ++k) std::swap(a[c][k], a[p][k]);
+            std::swap(row[c], row[p]);
+        }
+        for (int r = 0; r < N; ++r) a[r][N + c] = 0.0;
+        a[c][N + c] = 1.0;
+        slot[row[c]] = c;
+        a[c][c] = Clamped(a[c][c], tiny);
+        const double inv = 1.0 / a[c][c];
+        if (!std::isfinite(inv)) return false;
+        double pivot[N];
+        for (int t = 0; t < N; ++t) pivot[t] = a[c][c + 1 + t] *= inv;
+        for (int r = 0; r < N; ++r) {
+            if (r == c || a[r][c] == 0.0) continue;
+            const double f = a[r][c];
+            if (!std::isfinite(f)) return false;
+            for (int t = 0; t < N; ++t) a[r][c + 1 + t] -= f * pivot[t];
+        }
+    }
+    bool inOrder = true;
+    for (int j = 0; j < N; ++j) inOrder = inOrder && slot[j] == j;
+    for (int i = 0; i < N; ++i) {
+        double inverse[N];
+        if (inOrder)
+            std::copy(a[i] + N, a[i] + 2 * N, inverse);
+        else
+            for (int j = 0; j < N; ++j) inverse[j] = a[i][N + slot[j]];
+        std::copy(inverse, inverse + N, out + i * 6);
+    }
+    return true;
+}
+
+template <int N>
+void InvertBothN(const double* in, double* out) {
+    if (!InvertWindowN<N>(in, out)) InvertN<N>(in, out);
+}
+
 void Invert(const double* in, double* out, int n) {
     switch (n) {
-        case 1: return InvertN<1>(in, out);
-        case 2: return InvertN<2>(in, out);
-        case 3: return InvertN<3>(in, out);
-        case 4: return InvertN<4>(in, out);
-        case 5: return InvertN<5>(in, out);
-        default: return InvertN<6>(in, out);
+        case 1: return InvertBothN<1>(in, out);
+        case 2: return InvertBothN<2>(in, out);
+        case 3: return InvertBothN<3>(in, out);
+        case 4: return InvertBothN<4>(in, out);
+        case 5: return InvertBothN<5>(in, out);
+        default: return InvertBothN<6>(in, out);
     }
 }
 
 // c (rows × cols) -= a (rows × inner) · b (inner × cols), all stride 6.
-template <int Cols>
-void SubtractProductN(double* c, const double* a, const double* b, int rows, int inner) {
+template <int Cols, int Inner = 0>
+void SubtractProductN(double* c, const double* a, const double* b, int rows, int innerCount) {
+    const int inner = Inner > 0 ? Inner : innerCount;
     for (int i = 0; i < rows; ++i) {
         double row[Cols];
         for (int j = 0; j < Cols; ++j) row[j] = c[i * 6 + j];
+#pragma GCC unroll 6
         for (int k = 0; k < inner; ++k) {
             const double f = a[i * 6 + k];
             if (f == 0.0) continue;
@@ -122,7 +194,7 @@ void SubtractProduct(double* c, const double* a, const double* b, int rows, int 
         case 3: return SubtractProductN<3>(c, a, b, rows, inner);
         case 4: return SubtractProductN<4>(c, a, b, rows, inner);
         case 5: return SubtractProductN<5>(c, a, b, rows, inner);
-        default: return SubtractProductN<6>(c, a, b, rows, inner);
+        default: return inner == 6 ? SubtractProductN<6, 6>(c, a, b, rows, inner) : SubtractProductN<6>(c, a, b, rows, inner);
     }
 }
 
@@ -132,6 +204,7 @@ void MultiplyN(double* a, const double* b, int rows) {
     for (int i = 0; i < rows; ++i) {
         double row[Inner];
         for (int j = 0; j < Inner; ++j) row[j] = 0.0;
+#pragma GCC unroll 6
         for (int k = 0; k < Inner; ++k) {
             const double f = a[i * 6 + k];
             for (int j = 0; j < Inner; ++j) row[j] += f * b[k * 6 + j];
@@ -149,6 +222,80 @@ void Multiply(double* a, const double* b, int rows, int inner) {
         case 5: return MultiplyN<5>(a, b, rows);
         default: return MultiplyN<6>(a, b, rows);
     }
+}
+
+// y (rows) -= m (rows × cols, stride 6) · x (cols); x apart from y.
+template <int Cols>
+void SubtractTimesN(double* y, const double* m, const double* x, int rows) {
+    double v[Cols];
+    for (int c = 0; c < Cols; ++c) v[c] = x[c];
+    for (int r = 0; r < rows; ++r) {
+        double sum = y[r];
+        for (int c = 0; c < Cols; ++c) sum -= m[r * 6 + c] * v[c];
+        y[r] = sum;
+    }
+}
+
+void SubtractTimes(double* y, const double* m, const double* x, int rows, int cols) {
+    switch (cols) {
+        case 1: return SubtractTimesN<1>(y, m, x, rows);
+        case 2: return SubtractTimesN<2>(y, m, x, rows);
+        case 3: return SubtractTimesN<3>(y, m, x, rows);
+        case 4: return SubtractTimesN<4>(y, m, x, rows);
+        case 5: return SubtractTimesN<5>(y, m, x, rows);
+        default: return SubtractTimesN<6>(y, m, x, rows);
+    }
+}
+
+// out (n) = m (n × n, stride 6) · x (n); x apart from out.
+template <int N>
+void TimesN(double* out, const double* m, const double* x) {
+    for (int r = 0; r < N; ++r) {
+        double sum = 0.0;
+        for (int c = 0; c < N; ++c) sum += m[r * 6 + c] * x[c];
+        out[r] = sum;
+    }
+}
+
+void Times(double* out, const double* m, const double* x, int n) {
+    switch (n) {
+        case 1: return TimesN<1>(out, m, x);
+        case 2: return TimesN<2>(out, m, x);
+        case 3: return TimesN<3>(out, m, x);
+        case 4: return TimesN<4>(out, m, x);
+        case 5: return TimesN<5>(out, m, x);
+        default: return TimesN<6>(out, m, x);
+    }
+}
+
+// Two doubles side by side, each lane its own IEEE double: two entries computed at once, each by
+// the operations and in the order it would be alone.
+typedef double Lanes __attribute__((vector_size(16)));
+
+// A Dot3 vector, each component in both lanes.
+struct Spread {
+    Lanes x, y, z;
+    explicit Spread(const double* j) : x{j[0], j[0]}, y{j[1], j[1]}, z{j[2], j[2]} {}
+};
+
+// Dot3(j, column) for two adjacent columns of a 6-wide matrix r (from r's row).
+Lanes Dots(const Spread& j, const double* r) {
+    Lanes r0, r1, r2;
+    std::memcpy(&r0, r, sizeof r0);
+    std::memcpy(&r1, r + 6, sizeof r1);
+    std::memcpy(&r2, r + 12, sizeof r2);
+    return j.x * r0 + j.y * r1 + j.z * r2;
+}
+
+// The first n lanes of pairs into out.
+void Store(double* out, const Lanes* pairs, int n) {
+    if (n == 6) {
+        std::memcpy(out, pairs, 6 * sizeof(double));
+        return;
+    }
+    double all[6];
+    std::memcpy(all, pairs, sizeof all);
+    std::copy(all, all + n, out);
 }
 
 }  // namespace
@@ -202,7 +349,7 @@ void JointSolver::Prepare(btTypedConstraint** constraints, int numConstraints) {
         const int rows = m_tmpConstraintSizesPool[i].m_numConstraintRows;
         if (rows > 0) {
             const btSolverConstraint& first = m_tmpSolverNonContactConstraintPool[row];
-            Block b;
+            Block& b = m_blocks.emplace_back();
             b.constraint = i;
             b.firstRow = row;
             b.rowCount = rows;
@@ -212,8 +359,9 @@ void JointSolver::Prepare(btTypedConstraint** constraints, int numConstraints) {
                 b.firstGroup = int(m_groups.size());
                 b.direct = BuildBlock(b);
                 if (!b.direct) m_groups.resize(size_t(b.firstGroup));
-                for (size_t g = size_t(b.firstGroup); g < m_groups.size(); ++g) m_groups[g].block = int(m_blocks.size());
-                m_blocks.push_back(b);
+                for (size_t g = size_t(b.firstGroup); g < m_groups.size(); ++g) m_groups[g].block = int(m_blocks.size()) - 1;
+            } else {
+                m_blocks.pop_back();
             }
         }
         row += rows;
@@ -263,11 +411,16 @@ void JointSolver::Prepare(btTypedConstraint** constraints, int numConstraints) {
 }
 
 bool JointSolver::BuildBlock(Block& block) {
+    const size_t index = size_t(&block - m_blocks.data());
+    m_responses.resize(std::max(m_responses.size(), (index + 1) * 72));
+    std::fill_n(m_responses.begin() + std::ptrdiff_t(index * 72), 72, 0.0);
     for (int r = 0; r < block.rowCount; ++r) {
         const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[block.firstRow + r];
         if (c.m_jacDiagABInv == 0) return false;  // a row no body answers
+        // At most one group can match (equal Jacobians are equal to each other), so the last made,
+        // the likeliest, is tried first.
         Group* group = nullptr;
-        for (int g = block.firstGroup; g < int(m_groups.size()); ++g) {
+        for (int g = int(m_groups.size()) - 1; g >= block.firstGroup; --g) {
             const btSolverConstraint& o = m_tmpSolverNonContactConstraintPool[m_groups[size_t(g)].rows[0]];
             if (o.m_contactNormal1 == c.m_contactNormal1 && o.m_relpos1CrossNormal == c.m_relpos1CrossNormal &&
                 o.m_contactNormal2 == c.m_contactNormal2 && o.m_relpos2CrossNormal == c.m_relpos2CrossNormal) {
@@ -285,17 +438,21 @@ bool JointSolver::BuildBlock(Block& block) {
             Put(group->jacobian + 3, c.m_relpos1CrossNormal);
             Put(group->jacobian + 6, c.m_contactNormal2);
             Put(group->jacobian + 9, c.m_relpos2CrossNormal);
-            // As btSolverBody::internalApplyImpulse moves the bodies for a unit impulse of this row.
-            std::fill(group->response, group->response + 12, 0.0);
+            // As btSolverBody::internalApplyImpulse moves the bodies for a unit impulse of this row,
+            // into column h of the block's responses (see Assemble).
+            double* response = &m_responses[index * 72 + size_t(m_groups.size()) - size_t(block.firstGroup) - 1];
+            auto put = [&](int at, const btVector3& v) {
+                for (int i = 0; i < 3; ++i) response[(at + i) * 6] = v[i];
+            };
             if (block.bodyA >= 0) {
                 const btSolverBody& s = m_tmpSolverBodyPool[block.bodyA];
-                Put(group->response + 0, c.m_contactNormal1 * s.internalGetInvMass() * s.m_linearFactor);
-                Put(group->response + 3, c.m_angularComponentA * s.m_angularFactor);
+                put(0, c.m_contactNormal1 * s.internalGetInvMass() * s.m_linearFactor);
+                put(3, c.m_angularComponentA * s.m_angularFactor);
             }
             if (block.bodyB >= 0) {
                 const btSolverBody& s = m_tmpSolverBodyPool[block.bodyB];
-                Put(group->response + 6, c.m_contactNormal2 * s.internalGetInvMass() * s.m_linearFactor);
-                Put(group->response + 9, c.m_angularComponentB * s.m_angularFactor);
+                put(6, c.m_contactNormal2 * s.internalGetInvMass() * s.m_linearFactor);
+                put(9, c.m_angularComponentB * s.m_angularFactor);
             }
         }
         if (group->rowCount >= kMaxRows) return false;
@@ -319,6 +476,20 @@ void JointSolver::BuildLaw(Group& group) const {
     auto isSoft = [&](int row) { return pool[row].m_cfm != 0; };
     int* rows = group.rows;
     group.soft = false;
+    // One hard row, most groups: what the steps below come to for it.
+    if (group.rowCount == 1 && !isSoft(rows[0])) {
+        const double t = target(rows[0]);
+        if (t == t) {
+            BoundSum upper, lower;
+            upper.Add(pool[rows[0]].m_upperLimit);
+            lower.Add(pool[rows[0]].m_lowerLimit);
+            group.breakpoints = 1;
+            group.breakpoint[0] = t;
+            group.flat[0] = group.high[0] = upper.Value();
+            group.flat[1] = group.low[0] = lower.Value();
+            return;
+        }
+    }
     for (int i = 0; i < group.rowCount; ++i) {
         const btSolverConstraint& c = pool[rows[i]];
         if (!isSoft(rows[i])) continue;
@@ -548,17 +719,24 @@ void JointSolver::Couple() {
 // The couplings' values: each block with itself, and each coupled pair through its shared body.
 void JointSolver::Assemble() {
     auto side = [](const Block& b, int body) { return b.bodyA == body ? 0 : 6; };
-    for (int k = 0; k < int(m_blocks.size()); ++k) {
-        Block& b = m_blocks[size_t(k)];
+    // Each block's responses by component, its groups side by side (zeros past its size; BuildBlock
+    // writes them), so that the sums below run over two entries at once; every entry is still
+    // Σ Dot3 in the same order.
+    for (size_t k = 0; k < m_blocks.size(); ++k) {
+        Block& b = m_blocks[k];
         if (!b.direct) continue;
-        for (int g = 0; g < b.size; ++g)
-            for (int h = 0; h < b.size; ++h) {
-                const Group& gg = m_groups[size_t(b.firstGroup + g)];
-                const Group& hh = m_groups[size_t(b.firstGroup + h)];
-                double a = 0.0;
-                for (int i = 0; i < 12; i += 3) a += Dot3(gg.jacobian + i, hh.response + i);
-                b.diagonal[g * 6 + h] = a;
+        const double* r = &m_responses[k * 72];
+        const int pairs = (b.size + 1) / 2;
+        for (int g = 0; g < b.size; ++g) {
+            const double* j = m_groups[size_t(b.firstGroup + g)].jacobian;
+            Lanes sum[3] = {};
+            for (int i = 0; i < 12; i += 3) {
+                const Spread spread(j + i);
+                for (int p = 0; p < 3; ++p)
+                    if (p < pairs) sum[p] += Dots(spread, r + i * 6 + 2 * p);
             }
+            Store(b.diagonal + g * 6, sum, b.size);
+        }
     }
     // A degree of freedom no body can answer (it acts on frozen axes only) takes no impulse.
     for (Block& b : m_blocks) {
@@ -567,17 +745,25 @@ void JointSolver::Assemble() {
         for (int g = 0; g < b.size; ++g) scale = std::max(scale, b.diagonal[g * 6 + g]);
         for (int g = 0; g < b.size; ++g) m_groups[size_t(b.firstGroup + g)].inert = !(b.diagonal[g * 6 + g] > 1e-9 * scale);
     }
+    // Through the shared body: its linear part plus its angular part.
+    auto couple = [&](double* out, const Block& from, int fromSide, const Block& to, int toSide) {
+        const double* r = &m_responses[size_t(&to - m_blocks.data()) * 72];
+        const int pairs = (to.size + 1) / 2;
+        for (int g = 0; g < from.size; ++g) {
+            const double* j = m_groups[size_t(from.firstGroup + g)].jacobian + fromSide;
+            const Spread linear(j), angular(j + 3);
+            Lanes sum[3] = {};
+            for (int p = 0; p < 3; ++p)
+                if (p < pairs) sum[p] = Dots(linear, r + toSide * 6 + 2 * p) + Dots(angular, r + (toSide + 3) * 6 + 2 * p);
+            Store(out + g * 6, sum, to.size);
+        }
+    };
     for (Link& link : m_links) {
         const Block& a = m_blocks[size_t(link.a)];
         const Block& b = m_blocks[size_t(link.b)];
         const int sa = side(a, link.body), sb = side(b, link.body);
-        for (int g = 0; g < a.size; ++g)
-            for (int h = 0; h < b.size; ++h) {
-                const Group& ga = m_groups[size_t(a.firstGroup + g)];
-                const Group& hb = m_groups[size_t(b.firstGroup + h)];
-                link.ab[g * 6 + h] = Dot3(ga.jacobian + sa, hb.response + sb) + Dot3(ga.jacobian + sa + 3, hb.response + sb + 3);
-                link.ba[h * 6 + g] = Dot3(hb.jacobian + sb, ga.response + sa) + Dot3(hb.jacobian + sb + 3, ga.response + sa + 3);
-            }
+        couple(link.ab, a, sa, b, sb);
+        couple(link.ba, b, sb, a, sa);
     }
 }
 
@@ -784,13 +970,9 @@ void JointSolver::Factor() {
             if (fixed(b, h))
                 for (int g = 0; g < a.size; ++g) l.workAb[g * 6 + h] = l.workBa[h * 6 + g] = 0.0;
     }
-    double d[36];
     for (int k : m_order) {
         Block& b = m_blocks[size_t(k)];
-        if (m_blockDirty[size_t(k)]) {
-            std::copy(b.inverse, b.inverse + 36, d);
-            Invert(d, b.inverse, b.size);
-        }
+        if (m_blockDirty[size_t(k)]) Invert(b.inverse, b.inverse, b.size);
         // Multipliers for the later neighbours: L_lk = A_lk D_k⁻¹, kept in place of A_lk.
         for (int i = b.firstLink; i < b.firstLink + b.linkCount; ++i) {
             const Neighbour& n = m_adjacency[size_t(i)];
@@ -876,10 +1058,7 @@ void JointSolver::Substitute() {
             const Block& o = m_blocks[size_t(n.block)];
             if (o.order < b.order) continue;
             const Link& l = m_links[size_t(n.link)];
-            const double* lk = l.a == k ? l.workBa : l.workAb;
-            double* yl = &m_delta[size_t(o.firstGroup)];
-            for (int r = 0; r < o.size; ++r)
-                for (int c = 0; c < b.size; ++c) yl[r] -= lk[r * 6 + c] * yk[c];
+            SubtractTimes(&m_delta[size_t(o.firstGroup)], l.a == k ? l.workBa : l.workAb, yk, o.size, b.size);
         }
     }
     // Backward: x_k = D_k⁻¹ (y_k - Σ U_kp x_p) over the later neighbours p.
@@ -893,16 +1072,9 @@ void JointSolver::Substitute() {
             const Block& o = m_blocks[size_t(n.block)];
             if (o.order < b.order) continue;
             const Link& l = m_links[size_t(n.link)];
-            const double* kp = l.a == k ? l.workAb : l.workBa;
-            const double* xp = &m_delta[size_t(o.firstGroup)];
-            for (int r = 0; r < b.size; ++r)
-                for (int c = 0; c < o.size; ++c) y[r] -= kp[r * 6 + c] * xp[c];
+            SubtractTimes(y, l.a == k ? l.workAb : l.workBa, &m_delta[size_t(o.firstGroup)], b.size, o.size);
         }
-        for (int r = 0; r < b.size; ++r) {
-            double x = 0.0;
-            for (int c = 0; c < b.size; ++c) x += b.inverse[r * 6 + c] * y[c];
-            m_delta[size_t(b.firstGroup + r)] = x;
-        }
+        Times(&m_delta[size_t(b.firstGroup)], b.inverse, y, b.size);
     }
 }
 
@@ -976,21 +1148,26 @@ void JointSolver::RememberModes(const Block& block) {
 void JointSolver::RecallModes(const Block& block) {
     const btConstraintArray& pool = m_tmpSolverNonContactConstraintPool;
     const int code = m_constraints[block.constraint]->getUserConstraintId();
-    for (int g = 0; g < block.size; ++g) {
-        Group& group = m_groups[size_t(block.firstGroup + g)];
-        SetInitialMode(group);
-        if (code < 0 || !(code & (1 << 30))) continue;
+    // The remembered mode, or else the one the present speed lies in.
+    auto recall = [&](Group& group, int g) {
+        if (code < 0 || !(code & (1 << 30))) return false;
         const int bits = (code >> (5 * g)) & 31, kind = bits & 3, slot = bits >> 2;
-        if (kind == 0 || slot >= block.rowCount) continue;
+        if (kind == 0 || slot >= block.rowCount) return false;
         const int row = block.firstRow + slot;
-        if (std::find(group.rows, group.rows + group.rowCount, row) == group.rows + group.rowCount) continue;
+        if (std::find(group.rows, group.rows + group.rowCount, row) == group.rows + group.rowCount) return false;
         const double t = double(pool[row].m_rhs) / double(pool[row].m_jacDiagABInv);
         int k = 0;
         while (k < group.breakpoints && group.breakpoint[k] != t) ++k;
-        if (k == group.breakpoints) continue;
+        if (k == group.breakpoints) return false;
         const int mode = kind == 1 ? 2 * k + 1 : kind == 2 ? 2 * k : 2 * k + 2;
         double low, high;
-        if (Interval(group, mode, low, high)) group.mode = mode;
+        if (!Interval(group, mode, low, high)) return false;
+        group.mode = mode;
+        return true;
+    };
+    for (int g = 0; g < block.size; ++g) {
+        Group& group = m_groups[size_t(block.firstGroup + g)];
+        if (!recall(group, g)) SetInitialMode(group);
     }
 }
 

@@ -58,12 +58,13 @@ private:
     static constexpr int kMaxSteps = kMaxRows + 1;
 
     // One degree of freedom: rows of one joint with the same Jacobian.
+    // (Their arrays are written before they are read: making one need not clear them.)
     struct Group {
+        Group() {}
         int rows[kMaxRows];
         int rowCount = 0;
         int bodyA = -1, bodyB = -1;  // solver bodies that move, or -1
         double jacobian[12];  // linear A, angular A, linear B, angular B
-        double response[12];  // velocity change of A and B per unit impulse, same layout
         // The law, in speed u relative to the speed the step started with (Bullet's rows' reference).
         // Hard rows: breakpoints ascending; at breakpoint k they give together an impulse within
         // [low[k], high[k]]; on step s, between breakpoints s - 1 and s (step 0 lies left of all),
@@ -85,6 +86,7 @@ private:
 
     // One joint: its groups [firstGroup, firstGroup + size), and the blocks it is coupled to.
     struct Block {
+        Block() {}
         int constraint = 0;  // index into the group's constraints
         int firstRow = 0, rowCount = 0;  // its rows in the non-contact pool
         int firstGroup = 0, size = 0;
@@ -140,6 +142,9 @@ private:
     std::vector<Neighbour> m_adjacency;
     std::vector<int> m_order;  // blocks in elimination order
     std::vector<double> m_rhs, m_delta;  // per group
+    // Per block, 12 × 6: column h the velocity change of A and B per unit impulse of its group h,
+    // laid out as a jacobian.
+    std::vector<double> m_responses;
     // Per solver body.
     std::vector<int> m_parent;  // union-find
     std::vector<char> m_loop;

@@ -748,7 +748,10 @@ void PhysicsWorld::AddExplosionForce(BodyId id, float force, const Vector3& cent
 // Colliders
 
 void PhysicsWorld::Impl::RemoveColliderObject(ColliderRecord& c) {
-    if (c.inWorld) world.removeCollisionObject(c.object.get());
+    if (c.inWorld) {
+        world.removeCollisionObject(c.object.get());
+        if (c.info.trigger) --triggersInWorld;
+    }
     c.inWorld = false;
 }
 
@@ -780,6 +783,7 @@ void PhysicsWorld::Impl::AddColliderObject(ColliderRecord& c) {
         if (c.def.enabled) {
             world.addCollisionObject(c.object.get(), -1, -1);
             c.inWorld = true;
+            if (c.info.trigger) ++triggersInWorld;
             if (body || c.controller) {
                 c.object->forceActivationState(DISABLE_DEACTIVATION);
             } else {
@@ -1102,6 +1106,7 @@ Vector3 PhysicsWorld::Impl::VelocityOf(const ColliderRecord& c) const {
 // bounds part. Triggers need only this step's overlap, so their points are cleared before each
 // narrowphase, except for pairs Bullet will not look at (both asleep or static): those keep theirs.
 void PhysicsWorld::Impl::ClearTriggerManifolds() {
+    if (triggersInWorld == 0) return;  // no manifold has a trigger on one side
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);

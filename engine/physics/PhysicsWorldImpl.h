@@ -191,6 +191,7 @@ struct PhysicsWorld::Impl {
     // Static colliders and bodies just put in the world: awake for one step, so that their pairs
     // with parked kinematic and sleeping bodies are found once; asleep after it.
     std::vector<ColliderId> freshStaticColliders;
+    int triggersInWorld = 0;  // trigger objects (no contact response) in Bullet's world
     std::vector<BodyId> freshStaticBodies;
 
     std::vector<btScalar> scratchVolumes;  // RebuildBody's, kept to spare allocations

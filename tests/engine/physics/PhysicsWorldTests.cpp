@@ -1,5 +1,6 @@
 // PhysicsWorld: bodies, colliders, events, forces, queries, handles and determinism.
 #include "PhysicsTestUtil.h"
+#include "testing/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,23 @@ TEST(PhysicsWorld, ContactRecordHasPointsNormalAndRelativeVelocity) {
     FAIL() << "no contact";
 }
 
+// 150 steps; the last step with a trigger enter, and with an exit.
+struct TriggerSteps {
+    int enter = -1, exit = -1;
+};
+TriggerSteps StepThroughTriggers(PhysicsWorld& w, EventLog& log) {
+    TriggerSteps steps;
+    for (int i = 0; i < 150; ++i) {
+        w.Step(kDt);
+        for (const PhysicsEvent& e : w.Events()) {
+            if (e.type == PhysicsEventType::TriggerEnter) steps.enter = i;
+            if (e.type == PhysicsEventType::TriggerExit) steps.exit = i;
+        }
+        log.Take(w);
+    }
+    return steps;
+}
+
 TEST(PhysicsWorld, BodyCrossingATriggerGivesOneEnterAndOneExit) {
     PhysicsWorldDef def;
     def.gravity = Vector3(0, 0, 0);
@@ -70,15 +88,8 @@ TEST(PhysicsWorld, BodyCrossingATriggerGivesOneEnterAndOneExit) {
     const BodyWithCollider ball = Sphere(w, Vector3(0, 0, 0), 0.25f);
     w.SetLinearVelocity(ball.body, Vector3(0, 0, 4));
     EventLog log;
-    int enterStep = -1, exitStep = -1;
-    for (int i = 0; i < 150; ++i) {
-        w.Step(kDt);
-        for (const PhysicsEvent& e : w.Events()) {
-            if (e.type == PhysicsEventType::TriggerEnter) enterStep = i;
-            if (e.type == PhysicsEventType::TriggerExit) exitStep = i;
-        }
-        log.Take(w);
-    }
+    const TriggerSteps steps = StepThroughTriggers(w, log);
+    const int enterStep = steps.enter, exitStep = steps.exit;
     EXPECT_EQ(log.CountPair(PhysicsEventType::TriggerEnter, zone, ball.collider), 1);
     EXPECT_EQ(log.CountPair(PhysicsEventType::TriggerExit, zone, ball.collider), 1);
     EXPECT_EQ(log.all.size(), 2u);
@@ -93,6 +104,57 @@ TEST(PhysicsWorld, BodyCrossingATriggerGivesOneEnterAndOneExit) {
     EXPECT_EQ(enter.colliderA, std::min(zone, ball.collider));
     EXPECT_EQ(enter.colliderA == zone ? enter.userDataA : enter.userDataB, 5u);
 }
+
+// The zone of the test above after the world's triggers came and went: turned solid and back,
+// disabled and enabled again, or beside another trigger on a body that was made and destroyed.
+enum class TriggerHistory { TurnedSolidAndBack, DisabledAndEnabled, AnotherCameAndWent };
+struct TriggerCase {
+    const char* name;
+    TriggerHistory history;
+};
+
+class TriggerAfterChanges : public ::testing::TestWithParam<TriggerCase> {};
+
+TEST_P(TriggerAfterChanges, StillGivesOneEnterAndOneExitOnTime) {
+    PhysicsWorldDef def;
+    def.gravity = Vector3(0, 0, 0);
+    PhysicsWorld w(def);
+    const ColliderId zone = StaticBox(w, Vector3(0, 0, 5), Vector3(2, 2, 1), true);
+    StepFor(w, 1);
+    switch (GetParam().history) {
+        case TriggerHistory::TurnedSolidAndBack:
+            w.SetTrigger(zone, false);
+            StepFor(w, 1);
+            w.SetTrigger(zone, true);
+            break;
+        case TriggerHistory::DisabledAndEnabled:
+            w.SetEnabled(zone, false);
+            StepFor(w, 1);
+            w.SetEnabled(zone, true);
+            break;
+        case TriggerHistory::AnotherCameAndWent: {
+            const BodyWithCollider other = Sphere(w, Vector3(0, 5, 0), 0.25f, BodyType::Kinematic, true);
+            StepFor(w, 1);
+            w.DestroyBody(other.body);
+            break;
+        }
+    }
+    const BodyWithCollider ball = Sphere(w, Vector3(0, 0, 0), 0.25f);
+    w.SetLinearVelocity(ball.body, Vector3(0, 0, 4));
+    EventLog log;
+    const TriggerSteps steps = StepThroughTriggers(w, log);
+    EXPECT_EQ(log.CountPair(PhysicsEventType::TriggerEnter, zone, ball.collider), 1);
+    EXPECT_EQ(log.CountPair(PhysicsEventType::TriggerExit, zone, ball.collider), 1);
+    EXPECT_EQ(log.all.size(), 2u);
+    EXPECT_EQ(steps.enter, 54);  // the steps of the test above
+    EXPECT_EQ(steps.exit, 72);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsWorld, TriggerAfterChanges,
+                         ::testing::Values(TriggerCase{"TurnedSolidAndBack", TriggerHistory::TurnedSolidAndBack},
+                                           TriggerCase{"DisabledAndEnabled", TriggerHistory::DisabledAndEnabled},
+                                           TriggerCase{"AnotherCameAndWent", TriggerHistory::AnotherCameAndWent}),
+                         ::Testing::ByName());
 
 TEST(PhysicsWorld, TwoOverlappingTriggersEachReport) {
     PhysicsWorld w;
