@@ -122,6 +122,12 @@ void Rigidbody::SetRotation(const Quaternion& rotation) {
     world.SetRotation(m_Handle, rotation);
     m_SeenChange = GetTransform().LastChange();
 }
+void Rigidbody::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    GetTransform().SetPositionAndRotation(position, rotation);
+    SARVO_WORLD_OR()
+    world.SetPose(m_Handle, position, rotation);
+    m_SeenChange = GetTransform().LastChange();
+}
 void Rigidbody::MovePosition(const Vector3& position) {
     if (m_IsKinematic) GetTransform().SetPosition(position);
     else SetPosition(position);

@@ -30,6 +30,8 @@ public:
     // Teleports the body and its transform.
     void SetPosition(const Vector3& position);
     void SetRotation(const Quaternion& rotation);
+    // Both at once: one pose write (and one broadphase update) instead of two.
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
     // Kinematic bodies: move there during the next step (pushing what is in the way).
     void MovePosition(const Vector3& position);
     void MoveRotation(const Quaternion& rotation);

@@ -82,8 +82,10 @@ void JointsRearrangement::CarryWithCharacter() {
     auto carry = [](Rigidbody* body) {
         if (!body) return;
         const Transform& t = body->GetTransform();
-        if (body->GetPosition() != t.GetPosition()) body->SetPosition(t.GetPosition());
-        if (body->GetRotation() != t.GetRotation()) body->SetRotation(t.GetRotation());
+        const bool moved = body->GetPosition() != t.GetPosition(), turned = body->GetRotation() != t.GetRotation();
+        if (moved && turned) body->SetPositionAndRotation(t.GetPosition(), t.GetRotation());
+        else if (moved) body->SetPosition(t.GetPosition());
+        else if (turned) body->SetRotation(t.GetRotation());
     };
     carry(m_RootJoint.Get());
     // Every child, so a segment removed this frame (gone at its end) moves with the chain too.

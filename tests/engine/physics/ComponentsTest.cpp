@@ -58,6 +58,37 @@ TEST_F(PhysicsComponentsTest, ADynamicBodyFallsRestsOnTheFloorAndItsTransformFol
     EXPECT_EQ(recorder.log.front(), "touch Floor");
 }
 
+TEST_F(PhysicsComponentsTest, SettingPositionAndRotationTogetherPlacesTheBodyAsTheTwoSettersDo) {
+    // Two sleeping boxes teleported to the same pose but for x, one with each way of setting it: the
+    // world holds the same pose for both, and both wake and fall.
+    Floor();
+    std::vector<Rigidbody*> bodies;
+    for (float x : {-2.0f, 2.0f}) {
+        SceneObject& box = world.CreateSceneObject("Box");
+        box.GetTransform().SetPosition(Vector3(x, 0.5f, 0));
+        box.AddComponent<BoxCollider>();
+        bodies.push_back(&box.AddComponent<Rigidbody>());
+    }
+    Run(2);
+    const Quaternion turn = Quaternion::Euler(Vector3(10, 40, 0));
+    bodies[0]->SetPosition(Vector3(-2, 3, 1));
+    bodies[0]->SetRotation(turn);
+    bodies[1]->SetPositionAndRotation(Vector3(2, 3, 1), turn);
+    const Vector3 a = bodies[0]->GetPosition(), b = bodies[1]->GetPosition();
+    EXPECT_EQ(a.x + 4.0f, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.z, b.z);
+    const Quaternion ra = bodies[0]->GetRotation(), rb = bodies[1]->GetRotation();
+    EXPECT_EQ(ra.x, rb.x);
+    EXPECT_EQ(ra.y, rb.y);
+    EXPECT_EQ(ra.z, rb.z);
+    EXPECT_EQ(ra.w, rb.w);
+    EXPECT_NEAR(Quaternion::Angle(rb, turn), 0.0f, 0.01f);
+    EXPECT_NEAR(bodies[1]->GetTransform().GetPosition().y, 3.0f, 1e-5f);
+    Run(2);
+    for (Rigidbody* body : bodies) EXPECT_LT(body->GetTransform().GetPosition().y, 1.0f) << "awake: it fell back";
+}
+
 TEST_F(PhysicsComponentsTest, AKinematicBodyMovedByItsTransformCrossesATriggerOnce) {
     SceneObject& zone = world.CreateSceneObject("Zone");
     auto& zoneBox = zone.AddComponent<BoxCollider>();
