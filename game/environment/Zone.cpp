@@ -1,5 +1,6 @@
 #include "game/environment/Zone.h"
 
+#include "game/environment/Collectible.h"
 #include "game/environment/LimboBar.h"
 #include "game/environment/WallDestroyer.h"
 
@@ -130,6 +131,7 @@ void RegisterZoneTypes() {
     TypeRegistry::Register<ZonePlayerActions, Engine::Component>(ns + "ZonePlayerActions");
     TypeRegistry::Register<ZoneFeverCollider, Engine::Component>(ns + "ZoneFeverCollider");
     RegisterLimboBarTypes();
+    RegisterCollectibleTypes();
     RegisterWallTypes();
 }
 

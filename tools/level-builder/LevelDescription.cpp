@@ -18,6 +18,9 @@ namespace LevelBuilder {
 
 namespace {
 
+// More coins than this in one row is a typing mistake, not a level.
+constexpr int MaxCoinsInRow = 1000;
+
 // Past this many places a double holds nothing more; it also bounds the rounding's text.
 constexpr int MaxPlaces = 400;
 
@@ -71,6 +74,7 @@ const char* Usage(Kind kind, bool use) {
         case Kind::Water: return "water <z> <length>";
         case Kind::End: return "end <z>";
         case Kind::Wall: return "wall <z>";
+        case Kind::Coin: return "coin <z> <count> <spacing> <height> [<x>]";
         case Kind::Object: return "object <template> [<x> <y> <z>]";
     }
     return "";
@@ -114,6 +118,7 @@ public:
         if (keyword == "use") return Use(args);
         if (keyword == "track") return TrackLine(args);
         if (keyword == "object") return Object(args);
+        if (keyword == "coin") return CoinRow(args);
         if (auto kind = KindNamed(keyword); kind && *kind != Kind::Floor) return Feature(*kind, args);
         Error(fmt::format("unknown keyword '{}'", keyword));
     }
@@ -174,7 +179,7 @@ private:
     void Use(const std::vector<std::string_view>& args) {
         if (args.empty()) return WrongCount(Kind::Floor, true);
         auto kind = KindNamed(args[0]);
-        if (!kind) return Error(fmt::format("unknown kind '{}' (expected floor, bar, jump, water, end or wall)", args[0]));
+        if (!kind) return Error(fmt::format("unknown kind '{}' (expected floor, bar, jump, water, end, wall or coin)", args[0]));
         if (args.size() != (*kind == Kind::Bar ? 3u : 2u)) return WrongCount(*kind, true);
         std::vector<Number> numbers;
         if (!TemplatePath(args[1]) || !Numbers({args.begin() + 2, args.end()}, numbers)) return;
@@ -214,6 +219,24 @@ private:
             p.z = n[2];
         }
         m_Out.placements.push_back(std::move(p));
+    }
+
+    void CoinRow(const std::vector<std::string_view>& args) {
+        if (args.size() != 4 && args.size() != 5) return WrongCount(Kind::Coin, false);
+        std::vector<Number> n;
+        if (!Numbers(args, n) || !Used(Kind::Coin, "coin")) return;
+        if (n[1].places != 0 || n[1].value != std::floor(n[1].value) || n[1].value < 1 || n[1].value > MaxCoinsInRow)
+            return Error(fmt::format("the coin count must be a whole number from 1 to {}, not '{}'", MaxCoinsInRow, args[1]));
+        Placement p;
+        p.kind = Kind::Coin;
+        p.line = m_Line;
+        p.z = n[0];
+        p.count = static_cast<int>(n[1].value);
+        p.size = n[2];
+        p.y = n[3];
+        if (n.size() == 5) p.x = n[4];
+        if (p.count > 1 && !Positive(p.size, "coin spacing")) return;
+        m_Out.placements.push_back(p);
     }
 
     void Feature(Kind kind, const std::vector<std::string_view>& args) {
@@ -258,6 +281,12 @@ private:
                     if (!on(p.z) || !on(end))
                         Error(fmt::format("jump zone from {} is outside the track ({})", Range(p.z, end), trackRange));
                     break;
+                case Kind::Coin: {
+                    const Number last = LastCoinZ(p);
+                    if (!on(p.z) || !on(last))
+                        Error(fmt::format("coin row from {} is outside the track ({})", Range(p.z, last), trackRange));
+                    break;
+                }
                 case Kind::Water: {
                     if (!on(p.z) || !on(end)) {
                         Error(fmt::format("water gap from {} is outside the track ({})", Range(p.z, end), trackRange));
@@ -312,10 +341,19 @@ std::string_view Keyword(Kind kind) {
         case Kind::Water: return "water";
         case Kind::End: return "end";
         case Kind::Wall: return "wall";
+        case Kind::Coin: return "coin";
         case Kind::Object: return "object";
     }
     return "";
 }
+
+Number CoinZ(const Placement& row, int index) {
+    Number z = row.z;
+    for (int i = 0; i < index; ++i) z = z + row.size;
+    return z;
+}
+
+Number LastCoinZ(const Placement& row) { return CoinZ(row, row.count - 1); }
 
 std::string LevelDescription::ErrorText(const LevelError& error) const {
     if (error.line == 0) return fmt::format("{}: {}", file, error.message);

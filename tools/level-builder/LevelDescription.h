@@ -4,7 +4,7 @@
 //
 // The text has one statement a line; '#' starts a comment; tokens are separated by spaces or tabs.
 // Distances along the track (z) are in world units, heights are above the floor:
-//   use <kind> <template>                  kind: floor, jump, water, end or wall
+//   use <kind> <template>                  kind: floor, jump, water, end, wall or coin
 //   use bar <template> <design height>     the height of the bar's underside the template is built for
 //   track <z start> <z end> <width>        the floor runs from z start to z end (one `track` line)
 //   object <template> [<x> <y> <z>]        any template, at the origin unless a position is given
@@ -13,9 +13,15 @@
 //   water <z> <length>                     a water gap from z to z + length (no floor there)
 //   end <z>                                the end of the track
 //   wall <z>                               a brick wall standing at <z> (its zone just before it)
+//   coin <z> <count> <spacing> <height> [<x>]
+//                                          a row of <count> coins from <z> on, <spacing> apart along
+//                                          the track, centred <height> above the floor, <x> across it
+//                                          (0, the middle, when not given)
 // Numbers are decimal ("12", "-2.5", "1e-3"). A feature line needs its kind's `use` line above it
 // (`track` needs `use floor`); `track` may come anywhere. Features lie on the track (ends included);
-// water gaps do not overlap (touching is fine); lengths and the width are positive.
+// water gaps do not overlap (touching is fine); lengths and the width are positive. A coin row's count
+// is a whole number of at least 1, its spacing is positive (any value for a single coin), and all
+// its coins lie on the track.
 #include <array>
 #include <optional>
 #include <string>
@@ -38,9 +44,9 @@ Number operator+(Number a, Number b);
 Number operator-(Number a, Number b);
 
 // What a line places. All but the last are the kinds a `use` line names, in this order.
-enum class Kind { Floor, Bar, Jump, Water, End, Wall, Object };
-constexpr int UseKindCount = 6;
-std::string_view Keyword(Kind kind);  // "floor", "bar", ..., "wall", "object"
+enum class Kind { Floor, Bar, Jump, Water, End, Wall, Coin, Object };
+constexpr int UseKindCount = 7;
+std::string_view Keyword(Kind kind);  // "floor", "bar", ..., "wall", "coin", "object"
 
 struct TemplateUse {
     std::string path;     // empty: no `use` line for this kind
@@ -58,9 +64,14 @@ struct Placement {
     Kind kind = Kind::Object;
     int line = 0;
     std::string templatePath;  // object only
-    Number x, y, z;            // object: its position; a feature: z alone
-    Number size;               // bar: the underside height; jump, water: the length
+    Number x, y, z;            // object: its position; a coin row: its first coin; other features: z alone
+    Number size;               // bar: the underside height; jump, water: the length; coin: the spacing
+    int count = 1;             // coin: how many in the row
 };
+
+// Where coin `index` (from 0) of a row lies along the track, and where its last one does.
+Number CoinZ(const Placement& row, int index);
+Number LastCoinZ(const Placement& row);
 
 struct LevelError {
     int line = 0;  // 0: the file as a whole
@@ -69,7 +80,7 @@ struct LevelError {
 
 struct LevelDescription {
     std::string file;                                // as given, for messages
-    std::array<TemplateUse, UseKindCount> uses;      // by kind, Floor to Wall
+    std::array<TemplateUse, UseKindCount> uses;      // by kind, Floor to Coin
     std::optional<Track> track;                      // when a valid `track` line was given
     std::vector<Placement> placements;               // the lines that parsed
     std::vector<LevelError> errors;                  // by line; whole-file errors last

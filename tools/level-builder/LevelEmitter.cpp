@@ -21,6 +21,7 @@ const char* DisplayName(Kind kind) {
         case Kind::Water: return "Water";
         case Kind::End: return "Track End";
         case Kind::Wall: return "Wall";
+        case Kind::Coin: return "Coin";
         case Kind::Object: return "";
     }
     return "";
@@ -31,6 +32,7 @@ struct Entry {
     Kind kind = Kind::Object;
     const Placement* placement = nullptr;  // null for a floor stretch
     Number from, to;                       // a floor stretch
+    int coin = 0;                          // which coin of its row
     std::string id, name;
 };
 
@@ -42,11 +44,11 @@ std::vector<Entry> FloorStretches(const Track& track, const std::vector<Placemen
     std::vector<Entry> out;
     Number from = track.start;
     for (const Placement* gap : gaps) {
-        if (gap->z.value > from.value) out.push_back({Kind::Floor, nullptr, from, gap->z, {}, {}});
+        if (gap->z.value > from.value) out.push_back({Kind::Floor, nullptr, from, gap->z, 0, {}, {}});
         Number end = gap->z + gap->size;
         if (end.value > from.value) from = end;
     }
-    if (from.value < track.end.value) out.push_back({Kind::Floor, nullptr, from, track.end, {}, {}});
+    if (from.value < track.end.value) out.push_back({Kind::Floor, nullptr, from, track.end, 0, {}, {}});
     return out;
 }
 
@@ -148,7 +150,11 @@ Json EmitScene(const LevelDescription& description) {
             if (description.Use(p.kind).path.empty()) continue;
             placeFloor();
         }
-        entries.push_back({p.kind, &p, {}, {}, {}, {}});
+        if (p.kind == Kind::Coin) {
+            for (int i = 0; i < p.count; ++i) entries.push_back({p.kind, &p, {}, {}, i, {}, {}});
+            continue;
+        }
+        entries.push_back({p.kind, &p, {}, {}, 0, {}, {}});
     }
     placeFloor();
 
@@ -190,6 +196,7 @@ Json EmitScene(const LevelDescription& description) {
                 break;
             case Kind::End:
             case Kind::Wall: instance["position"] = Vec(0, 0, p->z.value); break;
+            case Kind::Coin: instance["position"] = Vec(p->x, p->y, CoinZ(*p, e.coin)); break;
             case Kind::Object: instance["position"] = Vec(p->x, p->y, p->z); break;
         }
         objects.push_back(std::move(instance));

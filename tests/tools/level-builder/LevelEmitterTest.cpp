@@ -97,6 +97,27 @@ TEST(LevelEmitter, PlacesEveryFeatureInOrder) {
     EXPECT_EQ(scene, expected) << scene.dump(1);
 }
 
+TEST(LevelEmitter, ACoinRowBecomesOneCoinPerCountNumberedAcrossRows) {
+    const Json scene = Scene(
+        "use floor templates/track/Floor\n"
+        "use coin templates/track/Coin\n"
+        "track 0 100 6\n"
+        "coin 10.1 3 0.7 1.2\n"
+        "object templates/track/Coin 0 0 0\n"
+        "coin 50 1 0 0.35 -1.5\n");
+    // Positions are the decimal sums (10.1 + 0.7 + 0.7 is 11.5); a row across the middle unless
+    // given an x; the numbers run on from one row to the next; a plain object keeps its own id.
+    const Json expected = Json::parse(R"({"objects": [
+        {"template": "templates/track/Floor", "name": "Floor 1", "id": "floor1", "position": [0, 0, 0], "scale": [6, 1, 100]},
+        {"template": "templates/track/Coin", "name": "Coin 1", "id": "coin1", "position": [0, 1.2, 10.1]},
+        {"template": "templates/track/Coin", "name": "Coin 2", "id": "coin2", "position": [0, 1.2, 10.8]},
+        {"template": "templates/track/Coin", "name": "Coin 3", "id": "coin3", "position": [0, 1.2, 11.5]},
+        {"template": "templates/track/Coin", "id": "coin", "position": [0, 0, 0]},
+        {"template": "templates/track/Coin", "name": "Coin 4", "id": "coin4", "position": [-1.5, 0.35, 50]}
+    ]})");
+    EXPECT_EQ(scene, expected) << scene.dump(1);
+}
+
 TEST(LevelEmitter, ObjectIdsAreUniqueAcrossTheScene) {
     // "Bar1" would be "bar1", which the bar written after it takes.
     const Json scene = Scene(Track0To100 +
