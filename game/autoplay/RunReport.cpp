@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Joint.h"
+#include "game/environment/Collectible.h"
 #include "game/player/FeverMode.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovement.h"
@@ -31,8 +32,8 @@ const char* RunReport::OutcomeName(Outcome outcome) {
 }
 
 std::string RunReport::ResultLine(long frames) const {
-    return fmt::format("result: outcome={} frames={} springs={} hits={} passes={} fevers={} walls={}", OutcomeName(m_Outcome),
-                       frames, m_Springs, m_Hits, m_Passes, m_Fevers, m_Walls);
+    return fmt::format("result: outcome={} frames={} springs={} hits={} passes={} fevers={} walls={} coins={} coins-total={}",
+                       OutcomeName(m_Outcome), frames, m_Springs, m_Hits, m_Passes, m_Fevers, m_Walls, Coins(), m_CoinsTotal);
 }
 
 namespace {
@@ -59,8 +60,11 @@ void RunReport::Attach() {
                 m_Bars.emplace_back(actions);
             }
             if (auto* wall = dynamic_cast<Environment::WallDestroyer*>(c)) m_WallDestroyers.emplace_back(wall);
+            if (auto* coin = dynamic_cast<Environment::Collectible*>(c); coin && !m_Coins && coin->Resource())
+                m_Coins = coin->Resource();
         }
     });
+    if (const auto* coins = m_Coins.Get()) m_CoinsAtStart = m_CoinsTotal = coins->GetValue();
     for (const TrackFeature& f : ReadTrack(m_World)) {
         if (f.kind == TrackFeatureKind::Water) f.zone->OnEnterPlayer.AddListener(SARVO_METHOD(this, RunReport::Drowned));
         else if (f.kind == TrackFeatureKind::End) f.zone->OnEnterPlayer.AddListener(SARVO_METHOD(this, RunReport::ReachedEnd));
@@ -119,6 +123,7 @@ void RunReport::Update() {
         Decide(Outcome::GameOver);
         return;
     }
+    if (const auto* coins = m_Coins.Get()) m_CoinsTotal = coins->GetValue();
     m_Walls = 0;
     for (const auto& ref : m_WallDestroyers)
         if (const Environment::WallDestroyer* wall = ref.Get(); wall && wall->IsDestroyed()) ++m_Walls;

@@ -1,17 +1,22 @@
 #pragma once
 // RunReport: watches one run of a level and sums it up in the result line the executable prints:
 //     result: outcome=<running|track-end|game-over|drowned> frames=N springs=N hits=N passes=N fevers=N walls=N
+//             coins=N coins-total=N
 // - outcome: track-end when the character reached the end zone; drowned when it fell into water;
 //   game-over when the player controller ended the run (a hit with no spring left, or a fall);
 //   running while none of these happened. The first outcome stays.
 // - springs: the spine's spring count at the end (or when the controller went away);
 // - hits and passes: the bars' OnDamage and OnCrossLimbo (a wall met on the ground is a hit too);
 //   fevers: how often fever mode began; walls: the walls that burst.
+// - coins: what the level's pick-ups added to their resource during the run (its value now less
+//   its value when the run was first seen, already loaded from the stored settings); coins-total:
+//   the resource's value now, the persisted total. Both 0 in a level without pick-ups.
 // A second line gives where the character was last seen, for comparing runs.
 // Reaching the end stops the character there (standing): the track ends with the level.
 #include "engine/core/World.h"
 #include "engine/math/Vector.h"
 #include "game/autoplay/TrackReading.h"
+#include "framework/resources/IntResource.h"
 #include "game/environment/WallDestroyer.h"
 
 #include <string>
@@ -45,6 +50,8 @@ public:
     int Passes() const { return m_Passes; }
     int Fevers() const { return m_Fevers; }
     int Walls() const { return m_Walls; }
+    int Coins() const { return m_CoinsTotal - m_CoinsAtStart; }
+    int CoinsTotal() const { return m_CoinsTotal; }
     static const char* OutcomeName(Outcome outcome);
     std::string ResultLine(long frames) const;
     // Where the character was when last seen and how far its spine was bent (the sum of the
@@ -73,6 +80,8 @@ private:
     bool m_EndReached = false;
     Outcome m_Outcome = Outcome::Running;
     int m_Springs = 0, m_Hits = 0, m_Passes = 0, m_Fevers = 0, m_Walls = 0;
+    Engine::Ref<Tovik::Framework::PrimaryResourceSystem::IntResource> m_Coins;  // the pick-ups' resource
+    int m_CoinsAtStart = 0, m_CoinsTotal = 0;
     Engine::Vector3 m_Position;
     float m_Bend = 0;
 };

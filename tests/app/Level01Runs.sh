@@ -1,6 +1,6 @@
 #!/bin/sh
 # Whole runs of Level01 through the sarvo executable, judged by the lines it prints:
-#   result: outcome=... frames=N springs=N hits=N passes=N fevers=N walls=N
+#   result: outcome=... frames=N springs=N hits=N passes=N fevers=N walls=N coins=N coins-total=N
 #   player: x=... y=... z=... bend=...
 # usage: Level01Runs.sh <case> <sarvo> <work folder> <source folder> [<image-compare>]
 set -u
@@ -59,6 +59,21 @@ clears)
     [ "$(field "$line" passes)" = "$bars" ] || fail "not all $bars bars passed cleanly: $line"
     [ "$(field "$line" fevers)" -ge 1 ] || fail "the six-bar run did not start fever mode: $line"
     [ "$walls" -ge 3 ] && [ "$(field "$line" walls)" = "$walls" ] || fail "not all $walls walls burst: $line"
+    ;;
+coins)
+    # The coins picked up are kept: two runs with one data folder, the first from a fresh one. The
+    # first starts from nothing, so its total is what it picked up; the second adds its own to that.
+    rm -rf "$work/coins-data"
+    first=$("$sarvo" --data-dir "$work/coins-data" --headless --autoplay) || fail "the first run ended with status $?"
+    second=$("$sarvo" --data-dir "$work/coins-data" --headless --autoplay) || fail "the second run ended with status $?"
+    l1=$(printf '%s\n' "$first" | grep '^result: ') l2=$(printf '%s\n' "$second" | grep '^result: ')
+    printf '%s\n%s\n' "$l1" "$l2" >&2
+    c1=$(field "$l1" coins) t1=$(field "$l1" coins-total) c2=$(field "$l2" coins) t2=$(field "$l2" coins-total)
+    [ -n "$c1" ] && [ -n "$t1" ] && [ -n "$c2" ] && [ -n "$t2" ] || fail "no coins or coins-total field: $l1 / $l2"
+    [ "$c1" -gt 0 ] || fail "the autopilot picked up no coin: $l1"
+    [ "$t1" = "$c1" ] || fail "a fresh data folder does not start from 0 coins: $l1"
+    [ "$t2" = $((t1 + c2)) ] || fail "the second total is not the first plus the second run's coins: $l1 / $l2"
+    [ "$(field "$l2" hits)" = 0 ] || fail "bars were hit on the way to the coins: $l2"
     ;;
 start-only)
     # One starting drag and nothing more: the character runs into the bars until the game is over.
