@@ -70,7 +70,9 @@ coins)
     printf '%s\n%s\n' "$l1" "$l2" >&2
     c1=$(field "$l1" coins) t1=$(field "$l1" coins-total) c2=$(field "$l2" coins) t2=$(field "$l2" coins-total)
     [ -n "$c1" ] && [ -n "$t1" ] && [ -n "$c2" ] && [ -n "$t2" ] || fail "no coins or coins-total field: $l1 / $l2"
-    [ "$c1" -gt 0 ] || fail "the autopilot picked up no coin: $l1"
+    # Every coin of Level01 is one a good player reaches without touching a bar (each is worth 1).
+    placed=$(awk '$1 == "coin" { n += $3 } END { print n + 0 }' "$level")
+    [ "$placed" -gt 0 ] && [ "$c1" = "$placed" ] || fail "the autopilot picked up $c1 of the $placed coins: $l1"
     [ "$t1" = "$c1" ] || fail "a fresh data folder does not start from 0 coins: $l1"
     [ "$t2" = $((t1 + c2)) ] || fail "the second total is not the first plus the second run's coins: $l1 / $l2"
     [ "$(field "$l2" hits)" = 0 ] || fail "bars were hit on the way to the coins: $l2"
