@@ -10,6 +10,8 @@
 //   release inside the zone, near its end;
 // - a wall: it gives way only to a character in the air (or in fever), so the jump from a zone
 //   with a wall soon after it is released early enough to meet the wall high in its flight.
+// - coins: it takes those its line passes through and never leaves that line for one: a bend or a
+//   jump held longer for a coin could meet a bar or miss the landing.
 // In start-only mode it gives the starting drag and then nothing more (the character runs
 // straight into everything).
 #include "engine/app/InputPump.h"

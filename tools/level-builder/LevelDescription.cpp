@@ -285,6 +285,8 @@ private:
                     const Number last = LastCoinZ(p);
                     if (!on(p.z) || !on(last))
                         Error(fmt::format("coin row from {} is outside the track ({})", Range(p.z, last), trackRange));
+                    else if (std::fabs(p.x.value) > track.width.value / 2)
+                        Error(fmt::format("coin row at x={} is off the side of the track ({} wide)", Num(p.x), Num(track.width)));
                     break;
                 }
                 case Kind::Water: {

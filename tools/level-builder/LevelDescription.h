@@ -21,7 +21,7 @@
 // (`track` needs `use floor`); `track` may come anywhere. Features lie on the track (ends included);
 // water gaps do not overlap (touching is fine); lengths and the width are positive. A coin row's count
 // is a whole number of at least 1, its spacing is positive (any value for a single coin), and all
-// its coins lie on the track.
+// its coins lie on the track, between its sides.
 #include <array>
 #include <optional>
 #include <string>

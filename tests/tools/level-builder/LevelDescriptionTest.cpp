@@ -81,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                   T + "use coin templates/track/Coin\ncoin 99.4 4 0.2 1 -1\ncoin 99.4 5 0.2 1\ncoin -0.1 1 5 1\n",
                   {"t.level:9: coin row from 99.4 to 100.2 is outside the track (0 to 100)",
                    "t.level:10: coin row from -0.1 to -0.1 is outside the track (0 to 100)"}},
+        // The track is 6 wide: a coin on its edge is still on it.
+        ErrorCase{"CoinRowOffTheSide",
+                  T + "use coin templates/track/Coin\ncoin 10 2 1 1 3\ncoin 20 2 1 1 -3.01\ncoin 30 2 1 1 9\n",
+                  {"t.level:9: coin row at x=-3.01 is off the side of the track (6 wide)",
+                   "t.level:10: coin row at x=9 is off the side of the track (6 wide)"}},
         ErrorCase{"SecondUse",
                   T + "use jump templates/track/BigJump\n",
                   {"t.level:7: a second 'use jump' line (the first is at line 3)"}},
