@@ -305,6 +305,34 @@ TEST_F(ResourceCollectingTest, TheMeterCountsUpAndShowsTheFinalTotalOfQueuedGain
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "1,155"), 1) << "and never went back";
 }
 
+TEST_F(ResourceCollectingTest, QueuedGainsCountOneAfterAnotherAndOverdueOnesAreAddedAtOnce) {
+    Load("scenes/Level01");
+    RC::ResourceMeter* meter = world.Find("CoinText")->GetComponent<RC::ResourceMeter>();
+    // The flier template's start delays spread over 2 s: each count-up lasts that long.
+    ASSERT_FLOAT_EQ(meter->NormalCollectDuration(), 2.0f);
+    coins->SetValue(0);
+    meter->CheckToMarkCollecting(coins);
+    meter->CheckResourceCollectStart(coins, 0, 100);
+    world.RunFrames(30);
+    meter->CheckResourceCollectStart(coins, 100, 10);  // waits 1.5 s: counts for the rest
+    meter->CheckResourceCollectStart(coins, 110, 20);  // waits 3.5 s: overdue
+    world.RunFrames(60);
+    const int halfway = std::stoi(MeterText());
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 100);
+    world.RunFrames(60);  // 2.5 s: the first count-up is over, the second one counts from its end
+    const int second = std::stoi(MeterText());
+    EXPECT_GT(second, 100);
+    EXPECT_LT(second, 110);
+    world.RunFrames(60);
+    EXPECT_LT(std::stoi(MeterText()), 110);
+    world.RunFrames(45);
+    EXPECT_EQ(MeterText(), "130") << "the overdue gain came at once after the second count-up";
+    EXPECT_FALSE(meter->IsCollecting());
+    coins->SetValue(131);
+    EXPECT_EQ(MeterText(), "131") << "idle again, the label follows the resource";
+}
+
 TEST_F(ResourceCollectingTest, AnIdleMeterShowsTheResourceThroughTheFormatter) {
     Load("scenes/Level01");
     const std::pair<int, const char*> cases[] = {{7, "7"},         {999, "999"},       {1000, "1,000"},        {9999, "9,999"},
