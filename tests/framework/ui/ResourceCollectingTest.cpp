@@ -362,7 +362,9 @@ TEST_F(ResourceCollectingTest, SteadyFlyingAllocatesNothingOnceThePoolsAreWarm) 
     world.RunFrames(43);
     EXPECT_EQ(Bench::AllocationCount() - before, 0u) << "allocations while five coins grew in and flew";
     EXPECT_EQ(FlierCount(), 5u);
+    const uint64_t flying = Bench::AllocationCount();
     world.RunFrames(kFlightFrames - 43);
+    EXPECT_EQ(Bench::AllocationCount() - flying, 0u) << "allocations while the coins arrived";
     EXPECT_EQ(FlierCount(), 0u);
 }
 
