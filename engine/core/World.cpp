@@ -420,6 +420,7 @@ Scene& World::ActivateScene(std::unique_ptr<Scene> scene) {
     for (auto& root : m_ActiveScene->m_Roots) root->SetSceneRecursive(m_ActiveScene.get());
     // Bring the roots alive in file order; hooks may add roots or move one to the persistent scene.
     VisitEach(m_ActiveScene->m_Roots, [this](SceneObject& root) { RefreshLiveness(root); });
+    ActiveSceneChanged.Raise(*m_ActiveScene);
     return *m_ActiveScene;
 }
 

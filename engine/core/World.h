@@ -21,6 +21,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Time.h"
 
 #include <functional>
@@ -93,6 +94,9 @@ public:
     std::unique_ptr<Scene> UnloadActiveScene();
     // Makes `scene` the active scene (the current one is unloaded first); its objects come alive.
     Scene& ActivateScene(std::unique_ptr<Scene> scene);
+    // Raised by ActivateScene once the new active scene's objects are alive, however the scene was
+    // loaded; listeners that outlive scene managers (data assets) hear every change here.
+    Signal<Scene&> ActiveSceneChanged;
     // A new root object in the active scene.
     SceneObject& CreateSceneObject(std::string name = "SceneObject");
 

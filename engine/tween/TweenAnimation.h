@@ -31,6 +31,11 @@ class AnimationComponent : public Component {
 public:
     TweenHandle GetTween() const { return m_Tween; }
     Tween* GetTweenObject() const { return m_Tween.Get(); }
+    // The configured settings (the tween's own may have been changed since it was built).
+    float GetDuration() const { return m_Duration; }
+    float GetDelay() const { return m_Delay; }
+    int GetLoops() const { return m_Loops; }
+    bool IgnoresTimeScale() const { return m_IgnoreTimeScale; }
     // Builds the tween (killing one that exists).
     void CreateTween();
     // The object the tween changes (the target's scene object or this one).
