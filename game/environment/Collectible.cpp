@@ -10,6 +10,7 @@ void Collectible::Collect() {
     if (m_IsCollected) return;
     m_IsCollected = true;
     if (auto* resource = m_Resource.Get()) {
+        if (auto* collector = m_ResourceCollector.Get()) collector->Collect(resource, resource->GetValue(), m_Value);
         // The value grows at once and is kept: the flying coins only show the gain.
         resource->SetValue(resource->GetValue() + m_Value);
         resource->Save();

@@ -1,7 +1,8 @@
 #pragma once
 // Collectible: a pick-up on the track. Its action, bound by scene wiring to a zone's player event,
-// adds m_Value to a persisted resource (the coins) and saves it at once, gives a short haptic tap,
-// and removes the pick-up, through its own disappearing tween when it has one.
+// starts m_ResourceCollector's flying icons for the gain (from the resource's value before it), adds
+// m_Value to a persisted resource (the coins) and saves it at once, gives a short haptic tap, and
+// removes the pick-up, through its own disappearing tween when it has one.
 // - A pick-up counts once: later Collect calls change nothing and do not vibrate.
 // - Removal without m_CollectAnimation destroys the scene object at once. With it: a tween that is
 //   not playing gets destroying the object as its completion callback (replacing any other) and is
@@ -14,6 +15,7 @@
 #include "framework/events/DestroyCallbackList.h"
 #include "framework/events/IMultipleEventHandler.h"
 #include "framework/resources/IntResource.h"
+#include "framework/ui/ResourceCollector.h"
 
 namespace Tovik::Sarvo::Environment {
 
@@ -32,6 +34,7 @@ public:
     static void RegisterFields(Engine::FieldList<Collectible>& f) {
         f.Add("m_Resource", &Collectible::m_Resource)
             .Add("m_Value", &Collectible::m_Value)
+            .Add("m_ResourceCollector", &Collectible::m_ResourceCollector)
             .Add("m_CollectAnimation", &Collectible::m_CollectAnimation)
             .Add("m_DestroyAfterTouch", &Collectible::m_DestroyAfterTouch)
             .Add("m_DoVibrate", &Collectible::m_DoVibrate);
@@ -45,6 +48,7 @@ private:
 
     Engine::Ref<Tovik::Framework::PrimaryResourceSystem::IntResource> m_Resource;
     int m_Value = 10;
+    Engine::Ref<Tovik::Framework::UI::ResourceCollecting::ResourceCollector> m_ResourceCollector;
     Engine::Ref<Engine::AnimationComponent> m_CollectAnimation;
     bool m_DestroyAfterTouch = true;
     bool m_DoVibrate = true;

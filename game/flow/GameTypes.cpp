@@ -8,6 +8,7 @@
 #include "framework/presentation/ParticleUtility.h"
 #include "framework/resources/ResourceTypes.h"
 #include "framework/resources/RuntimeDistinguishable.h"
+#include "framework/ui/ResourceCollectingEvents.h"
 #include "framework/ui/ResourceTextTypes.h"
 #include "game/environment/BrickObject.h"
 #include "game/environment/LimboBar.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
     Framework::ParticleUtilities::RegisterParticleTypes();
     Framework::Audio::RegisterAudioTypes();
     Framework::UI::PrimaryResourceSystem::RegisterResourceTextTypes();
+    Framework::UI::ResourceCollecting::RegisterResourceCollectingTypes();
     PlayerControlling::RegisterPlayerTypes();
     PlayerControlling::RegisterControllerTypes();
     Environment::RegisterZoneTypes();
