@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 
+#include "testing/AllocationCounter.h"
 #include "testing/ParamName.h"
 #include "testing/TempFolder.h"
 
@@ -167,6 +168,30 @@ TEST_F(TimersTest, ARestartOnTheLastReportedStepDoesNotReportItAgain) {
     timer.RestartTimer();
     RunFor(1.25);
     EXPECT_EQ(journal.Text(), "step(0) step(1)");
+}
+
+TEST_F(TimersTest, RunningTimersReportingEveryFrameAllocateNothing) {
+    SnappedTimer& timer = Make<SnappedTimer>(100);
+    SetSnap(timer, 0.5f);
+    NormalTimer& other = Make<NormalTimer>(100, "Other");
+    float last = 0;
+    struct Sink {
+        float* out;
+        void Take(float t) { *out = t; }
+    } sink{&last};
+    timer.OnUpdateTimer.AddListener(SARVO_METHOD(&sink, Sink::Take));
+    timer.OnSnappedUpdate.AddListener(SARVO_METHOD(&sink, Sink::Take));
+    other.OnUpdateTimer.AddListener(SARVO_METHOD(&sink, Sink::Take));
+    timer.RestartTimer();
+    other.RestartTimer();
+    world.RunFrames(10, kStep);
+    Bench::AllocationScope scope;
+    world.RunFrames(100, kStep);
+    timer.PauseTimer();
+    timer.ResumeTimer();
+    world.RunFrames(10, kStep);
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_FLOAT_EQ(timer.ElapsedTime(), 30);
 }
 
 TEST(TimeSnapperTest, StoresAndReportsOnlyANewStep) {
