@@ -2,12 +2,14 @@
 
 #include "framework/assetevents/AssetEventTypes.h"
 #include "framework/events/EventTypes.h"
+#include "framework/extensions/ExtensionTypes.h"
 #include "framework/infrastructure/BuiltinLinks.h"
 #include "framework/infrastructure/SceneLoading.h"
 #include "framework/presentation/AudioTypes.h"
 #include "framework/presentation/ParticleUtility.h"
 #include "framework/resources/ResourceTypes.h"
 #include "framework/resources/RuntimeDistinguishable.h"
+#include "framework/timers/TimerTypes.h"
 #include "framework/ui/ResourceCollectingEvents.h"
 #include "framework/ui/ResourceTextTypes.h"
 #include "game/environment/BrickObject.h"
@@ -21,6 +23,8 @@ namespace Tovik::Sarvo {
 
 void RegisterGameTypes() {
     Framework::GenericEventSystem::RegisterEventTypes();
+    Framework::GenericEventSystem::Extensions::RegisterExtensionTypes();
+    Framework::Timers::RegisterTimerTypes();
     Framework::RuntimeValueDistinguishing::RegisterRuntimeDistinguishableTypes();
     Framework::PrimaryResourceSystem::RegisterResourceTypes();
     Framework::AssetEvents::RegisterAssetEventTypes();
