@@ -12,6 +12,7 @@
 #include "framework/timers/TimerTypes.h"
 #include "framework/ui/ResourceCollectingEvents.h"
 #include "framework/ui/ResourceTextTypes.h"
+#include "game/ending/WallBossImpactor.h"
 #include "game/environment/BrickObject.h"
 #include "game/environment/LimboBar.h"
 #include "game/environment/Zone.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes() {
     PlayerControlling::RegisterControllerTypes();
     Environment::RegisterZoneTypes();
     Environment::RegisterBrickTypes();
+    Ending::RegisterWallBossTypes();
     UI::RegisterInputTypes();
 }
 
