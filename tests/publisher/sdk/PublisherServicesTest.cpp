@@ -13,6 +13,7 @@
 #include "publisher/sdk/BrontelSDK.h"
 #include "publisher/sdk/Level.h"
 
+#include <filesystem>
 #include <optional>
 #include <tuple>
 
@@ -305,6 +306,23 @@ TEST_F(PublisherTest, ASocialServiceThatFailsToStartIsLoggedAndOneRunningIsOnlyA
     EXPECT_EQ(events.back()["event"], "activate_app");
     for (size_t i = before; i < events.size(); ++i)
         EXPECT_FALSE(events[i]["service"] == "social" && events[i]["event"] == "initialize") << events[i].dump();
+}
+
+TEST_F(PublisherTest, AConfigurationFileThatIsRefusedNamesItsPlaceAndTheDefaultsStandIn) {
+    Testing::TempFolder assets("sarvo-bad-assets");
+    std::filesystem::create_directories(assets.Path() + "/publisher");
+    std::ofstream(assets.Path() + "/publisher/BrontelConstants.asset.json")
+        << R"({"type": "BrontelCustomConstants", "fields": {"InterstitialDelay": "thirty"}})";
+    std::ofstream(assets.Path() + "/publisher/BrontelSettings.asset.json")
+        << R"({"type": "Brontel.Internal.Configuration.GameInfos", "fields": {"AndroidConfiguration": {"AttributionDevKey": 4)";
+    NewRun(assets.Path());
+    SDKSetup::SetupSDK(run->world);
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "BrontelConstants.asset.json")) << testing::PrintToString(log.Messages());
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "InterstitialDelay"));
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "BrontelSettings.asset.json"));
+    EXPECT_EQ(BrontelInternal::ConfigurationConstants().InterstitialDelay, 30);
+    EXPECT_EQ(BrontelInternal::ConfigurationObject(), nullptr);
+    EXPECT_NE(BrontelSDK::Instance(), nullptr) << "the services start all the same";
 }
 
 TEST_F(PublisherTest, WithoutConfigurationAssetsTheDefaultsStandInAndAttributionStaysOff) {
