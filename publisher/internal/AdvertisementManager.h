@@ -1,9 +1,9 @@
 #pragma once
 // AdvertisementManager (internal): the advertisement operations the facade forwards, over a slot
 // for a backend (SetAdvertisement). Nothing in the game fills the slot, so every operation takes
-// its "not present" path: it logs NotPresentMessage (NoPresentMessage for the rewarded video and
-// the test suite, as written) and answers false or calls back with false; a banner request still
-// calls back; HideBanner does nothing.
+// its "not present" path: it logs NotPresentMessage (the rewarded video and the test suite log
+// NoPresentMessage, in its own spelling) and answers false or calls back with false; a banner
+// request still calls back; HideBanner does nothing.
 //
 // With a backend:
 // - ShowBanner: the backend's, calling back through a report of BannerLoaded (no impression data)
