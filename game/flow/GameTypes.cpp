@@ -16,9 +16,13 @@
 #include "game/environment/BrickObject.h"
 #include "game/environment/LimboBar.h"
 #include "game/environment/Zone.h"
+#include "game/flow/LevelWalls.h"
 #include "game/flow/TouchScreen.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTypes.h"
+#include "game/publisher/TovikBrontelSdk.h"
+#include "publisher/debugads/DebugAdsTypes.h"
+#include "publisher/sdk/SdkTypes.h"
 
 namespace Tovik::Sarvo {
 
@@ -41,6 +45,10 @@ void RegisterGameTypes() {
     Environment::RegisterBrickTypes();
     Ending::RegisterWallBossTypes();
     UI::RegisterInputTypes();
+    Brontel::HalcyoSDK::RegisterSdkTypes();
+    Brontel::Internal::DebugAds::RegisterDebugAdsTypes();
+    RegisterPublisherTypes();
+    TovikBrontelSdk::SetWallCounter(&CountLevelWalls);
 }
 
 }  // namespace Tovik::Sarvo
