@@ -536,6 +536,18 @@ Quaternion PhysicsWorld::GetRotation(BodyId id) const {
     return b ? FromBt(m_impl->OriginPose(*b).getRotation()) : Quaternion();
 }
 
+void PhysicsWorld::GetPose(BodyId id, Vector3& position, Quaternion& rotation) const {
+    const BodyRecord* b = m_impl->bodies.Get(id);
+    if (!b) {
+        position = Vector3();
+        rotation = Quaternion();
+        return;
+    }
+    const btTransform origin = m_impl->OriginPose(*b);
+    position = FromBt(origin.getOrigin());
+    rotation = FromBt(origin.getRotation());
+}
+
 void PhysicsWorld::SetPosition(BodyId id, const Vector3& position) {
     if (const BodyRecord* b = m_impl->bodies.Get(id)) SetPose(id, position, FromBt(m_impl->OriginPose(*b).getRotation()));
 }

@@ -288,6 +288,8 @@ public:
 
     Vector3 GetPosition(BodyId body) const;
     Quaternion GetRotation(BodyId body) const;
+    // Both in one read, the same values as the two above.
+    void GetPose(BodyId body, Vector3& position, Quaternion& rotation) const;
     // Teleports (no velocity from the jump, contacts see no motion) and wakes the body.
     void SetPosition(BodyId body, const Vector3& position);
     void SetRotation(BodyId body, const Quaternion& rotation);
