@@ -58,12 +58,17 @@ void PhysicsSystem::OnPhysicsStep(float dt) {
         j.m_Handle = j.Create(m_Physics, body->m_Handle, connected ? connected->m_Handle : BodyId{});
         m_PendingJoints.erase(m_PendingJoints.begin() + static_cast<long>(i));
     }
-    // Transforms to bodies: kinematic bodies follow; anything code moved (its transform's change
-    // stamp moved on since the world had its pose) is teleported.
+    // Transforms to bodies: kinematic bodies follow (an unchanged transform gives the target the
+    // body rests at, which would not move it); anything code moved (its transform's change stamp
+    // moved on since the world had its pose) is teleported.
     for (Rigidbody* rb : m_Bodies) {
         const Transform& t = rb->GetTransform();
         if (rb->m_IsKinematic) {
-            m_Physics.MoveKinematic(rb->m_Handle, t.GetPosition(), t.GetRotation());
+            const uint64_t change = t.LastChange();
+            if (change != rb->m_TargetChange || !m_Physics.IsAtKinematicTarget(rb->m_Handle)) {
+                m_Physics.MoveKinematic(rb->m_Handle, t.GetPosition(), t.GetRotation());
+                rb->m_TargetChange = change;
+            }
         } else if (const uint64_t change = t.LastChange(); change != rb->m_SeenChange) {
             m_Physics.SetPose(rb->m_Handle, t.GetPosition(), t.GetRotation());
             rb->m_SeenChange = change;
@@ -84,7 +89,10 @@ void PhysicsSystem::OnPhysicsStep(float dt) {
         auto* rb = dynamic_cast<Rigidbody*>(ObjectTable::Resolve(uint32_t(tag >> 32), uint32_t(tag & 0xffffffffu)));
         if (!rb || rb->m_IsKinematic) continue;
         Transform& t = rb->GetTransform();
-        t.SetPositionAndRotation(m_Physics.GetPosition(id), m_Physics.GetRotation(id));
+        Vector3 position;
+        Quaternion rotation;
+        m_Physics.GetPose(id, position, rotation);
+        t.SetPositionAndRotation(position, rotation);
         rb->m_SeenChange = t.LastChange();
     }
     // Delivery may disable colliders (which ends their pairs) or make new ones; walk by index.

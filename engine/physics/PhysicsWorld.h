@@ -298,6 +298,10 @@ public:
     // velocity that takes (so pushed bodies and contact records see that velocity). Others: SetPose.
     // Asking a kinematic body for the pose it has costs nothing: idle kinematic bodies rest.
     void MoveKinematic(BodyId body, const Vector3& position, const Quaternion& rotation);
+    // True while a kinematic body rests at the last target a step moved it to (or found it at),
+    // with nothing having teleported, rebuilt or retyped it since: the same target again would not
+    // move it.
+    bool IsAtKinematicTarget(BodyId body) const;
     // World centre of mass.
     Vector3 GetCenterOfMass(BodyId body) const;
 

@@ -80,6 +80,7 @@ private:
     int m_Constraints = 0;  // BodyConstraints bits
     BodyId m_Handle;
     uint64_t m_SeenChange = 0;  // the transform's change stamp when the world last had its pose
+    uint64_t m_TargetChange = 0;  // kinematic: the transform's change stamp at its last target
 };
 
 }  // namespace Engine
