@@ -84,6 +84,11 @@ void PhysicsSystem::OnPhysicsStep(float dt) {
 
     m_Physics.Step(dt);
 
+    // Moved bodies often share a parent (a chain's segments): its placement is worked out once
+    // for as long as it and its parents stay unchanged.
+    ParentPlacement placement;
+    const Transform* placed = nullptr;
+    uint64_t placedChange = 0;
     for (BodyId id : m_Physics.MovedBodies()) {
         uint64_t tag = m_Physics.GetUserData(id);
         auto* rb = dynamic_cast<Rigidbody*>(ObjectTable::Resolve(uint32_t(tag >> 32), uint32_t(tag & 0xffffffffu)));
@@ -92,7 +97,18 @@ void PhysicsSystem::OnPhysicsStep(float dt) {
         Vector3 position;
         Quaternion rotation;
         m_Physics.GetPose(id, position, rotation);
-        t.SetPositionAndRotation(position, rotation);
+        const Transform* parent = t.GetParent();
+        if (!parent) {
+            t.SetPositionAndRotation(position, rotation);
+        } else {
+            if (const uint64_t change = parent->LastChange(); parent != placed || change != placedChange) {
+                placement = ParentPlacement(*parent);
+                placed = parent;
+                placedChange = change;
+            }
+            t.SetPosition(position, placement);
+            t.SetRotation(rotation, placement);
+        }
         rb->m_SeenChange = t.LastChange();
     }
     // Delivery may disable colliders (which ends their pairs) or make new ones; walk by index.

@@ -4,9 +4,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/tween/TransformTweens.h"
 
-#include <glm/mat4x4.hpp>
-#include <glm/matrix.hpp>
-
 namespace Tovik::Sarvo::PlayerControlling {
 
 using namespace Engine;
@@ -25,16 +22,10 @@ Vector3 EndOf(const Rigidbody& body) {
     return end ? end->GetPosition() : t.GetPosition();
 }
 
-struct ParentFrame {
-    glm::mat4 toWorld, toLocal;
-    Quaternion rotation;
-};
-
 // Puts a body's physics pose where its transform is, if it is elsewhere, and sets the transform
-// from that world pose as Rigidbody::SetPosition and SetRotation do. With `parent` (its parent's
-// matrices and rotation) the world pose is worked out from them, to the same bits as the
-// transform's own GetPosition, GetRotation and SetPosition.
-void CarryBody(Rigidbody* body, const ParentFrame* parent) {
+// from that world pose as Rigidbody::SetPosition and SetRotation do; with its parent's placement
+// when given.
+void CarryBody(Rigidbody* body, const ParentPlacement* parent) {
     Vector3 bodyPosition;
     Quaternion bodyRotation;
     if (!body || !body->GetPhysicsPose(bodyPosition, bodyRotation)) return;
@@ -42,18 +33,18 @@ void CarryBody(Rigidbody* body, const ParentFrame* parent) {
     Vector3 position;
     Quaternion rotation;
     if (parent) {
-        const Vector3 local = t.GetLocalPosition();
-        position = Vector3(glm::vec3(parent->toWorld * glm::vec4(local.x, local.y, local.z, 1.0f)));
-        rotation = (parent->rotation * t.GetLocalRotation()).Normalized();
+        position = parent->PointToWorld(t.GetLocalPosition());
+        rotation = parent->RotationToWorld(t.GetLocalRotation());
     } else {
         position = t.GetPosition();
         rotation = t.GetRotation();
     }
     const bool moved = bodyPosition != position, turned = bodyRotation != rotation;
     if (!moved && !turned) return;
-    if (moved && parent) t.SetLocalPosition(Vector3(glm::vec3(parent->toLocal * glm::vec4(position.x, position.y, position.z, 1.0f))));
+    if (moved && parent) t.SetPosition(position, *parent);
     else if (moved) t.SetPosition(position);
-    if (turned) t.SetRotation(rotation);
+    if (turned && parent) t.SetRotation(rotation, *parent);
+    else if (turned) t.SetRotation(rotation);
     body->TeleportToTransform(moved ? position : bodyPosition, turned ? rotation : bodyRotation);
 }
 
@@ -116,15 +107,11 @@ void JointsRearrangement::Initialize(int InitSpringCount) {
 void JointsRearrangement::CarryWithCharacter() {
     CarryBody(m_RootJoint.Get(), nullptr);
     // Every child, so a segment removed this frame (gone at its end) moves with the chain too. They
-    // all hang under this object, whose placement the carry leaves alone: its matrices once.
+    // all hang under this object, whose placement the carry leaves alone: it is worked out once.
     const SceneObject& self = GetSceneObject();
     if (self.ChildCount() > 0) {
-        const Transform& own = GetTransform();
-        ParentFrame frame;
-        frame.toWorld = own.LocalToWorldMatrix();
-        frame.toLocal = glm::inverse(frame.toWorld);
-        frame.rotation = own.GetRotation();
-        for (size_t i = 0; i < self.ChildCount(); ++i) CarryBody(self.GetChild(i).GetComponent<Rigidbody>(), &frame);
+        const ParentPlacement placement(GetTransform());
+        for (size_t i = 0; i < self.ChildCount(); ++i) CarryBody(self.GetChild(i).GetComponent<Rigidbody>(), &placement);
     }
     if (HingeJoint* upper = m_UpperBodyPart.Get()) CarryBody(upper->GetComponent<Rigidbody>(), nullptr);
 }
