@@ -23,6 +23,9 @@ glm::mat4 TRS(const Vector3& p, const Quaternion& r, const Vector3& s) {
 
 }  // namespace
 
+ParentPlacement::ParentPlacement(const Transform& parent)
+    : toWorld(parent.LocalToWorldMatrix()), toLocal(glm::inverse(toWorld)), rotation(parent.GetRotation()) {}
+
 Transform* Transform::GetParent() const {
     SceneObject* parent = GetSceneObject().GetParent();
     return parent ? &parent->GetTransform() : nullptr;

@@ -17,6 +17,26 @@
 
 namespace Engine {
 
+class Transform;
+
+// A parent's world placement worked out once, for reading and setting the world poses of many of
+// its children: the same bits as the children's own GetPosition, GetRotation, SetPosition and
+// SetRotation. Good while neither the parent nor any of its parents changes.
+struct ParentPlacement {
+    ParentPlacement() = default;
+    explicit ParentPlacement(const Transform& parent);
+    Vector3 PointToWorld(const Vector3& local) const {
+        return Vector3(glm::vec3(toWorld * glm::vec4(local.x, local.y, local.z, 1.0f)));
+    }
+    Vector3 PointToLocal(const Vector3& world) const {
+        return Vector3(glm::vec3(toLocal * glm::vec4(world.x, world.y, world.z, 1.0f)));
+    }
+    Quaternion RotationToWorld(const Quaternion& local) const { return (rotation * local).Normalized(); }
+
+    glm::mat4 toWorld{1.0f}, toLocal{1.0f};
+    Quaternion rotation;
+};
+
 class Transform final : public Component {
 public:
     Transform() = default;
@@ -39,6 +59,13 @@ public:
     void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
     Vector3 GetLossyScale() const;
     void SetPositionAndRotation(const Vector3& p, const Quaternion& r);
+    // SetPosition and SetRotation with the parent's placement given (see ParentPlacement).
+    void SetPosition(const Vector3& worldPosition, const ParentPlacement& parent) {
+        Assign(m_LocalPosition, parent.PointToLocal(worldPosition));
+    }
+    void SetRotation(const Quaternion& worldRotation, const ParentPlacement& parent) {
+        Assign(m_LocalRotation, (Quaternion::Inverse(parent.rotation) * worldRotation).Normalized());
+    }
 
     Vector3 Forward() const { return GetRotation() * Vector3::Forward(); }
     Vector3 Up() const { return GetRotation() * Vector3::Up(); }

@@ -58,12 +58,17 @@ void PhysicsSystem::OnPhysicsStep(float dt) {
         j.m_Handle = j.Create(m_Physics, body->m_Handle, connected ? connected->m_Handle : BodyId{});
         m_PendingJoints.erase(m_PendingJoints.begin() + static_cast<long>(i));
     }
-    // Transforms to bodies: kinematic bodies follow; anything code moved (its transform's change
-    // stamp moved on since the world had its pose) is teleported.
+    // Transforms to bodies: kinematic bodies follow (an unchanged transform gives the target the
+    // body rests at, which would not move it); anything code moved (its transform's change stamp
+    // moved on since the world had its pose) is teleported.
     for (Rigidbody* rb : m_Bodies) {
         const Transform& t = rb->GetTransform();
         if (rb->m_IsKinematic) {
-            m_Physics.MoveKinematic(rb->m_Handle, t.GetPosition(), t.GetRotation());
+            const uint64_t change = t.LastChange();
+            if (change != rb->m_TargetChange || !m_Physics.IsAtKinematicTarget(rb->m_Handle)) {
+                m_Physics.MoveKinematic(rb->m_Handle, t.GetPosition(), t.GetRotation());
+                rb->m_TargetChange = change;
+            }
         } else if (const uint64_t change = t.LastChange(); change != rb->m_SeenChange) {
             m_Physics.SetPose(rb->m_Handle, t.GetPosition(), t.GetRotation());
             rb->m_SeenChange = change;
@@ -79,12 +84,31 @@ void PhysicsSystem::OnPhysicsStep(float dt) {
 
     m_Physics.Step(dt);
 
+    // Moved bodies often share a parent (a chain's segments): its placement is worked out once
+    // for as long as it and its parents stay unchanged.
+    ParentPlacement placement;
+    const Transform* placed = nullptr;
+    uint64_t placedChange = 0;
     for (BodyId id : m_Physics.MovedBodies()) {
         uint64_t tag = m_Physics.GetUserData(id);
         auto* rb = dynamic_cast<Rigidbody*>(ObjectTable::Resolve(uint32_t(tag >> 32), uint32_t(tag & 0xffffffffu)));
         if (!rb || rb->m_IsKinematic) continue;
         Transform& t = rb->GetTransform();
-        t.SetPositionAndRotation(m_Physics.GetPosition(id), m_Physics.GetRotation(id));
+        Vector3 position;
+        Quaternion rotation;
+        m_Physics.GetPose(id, position, rotation);
+        const Transform* parent = t.GetParent();
+        if (!parent) {
+            t.SetPositionAndRotation(position, rotation);
+        } else {
+            if (const uint64_t change = parent->LastChange(); parent != placed || change != placedChange) {
+                placement = ParentPlacement(*parent);
+                placed = parent;
+                placedChange = change;
+            }
+            t.SetPosition(position, placement);
+            t.SetRotation(rotation, placement);
+        }
         rb->m_SeenChange = t.LastChange();
     }
     // Delivery may disable colliders (which ends their pairs) or make new ones; walk by index.

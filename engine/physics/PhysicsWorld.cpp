@@ -230,6 +230,7 @@ void PhysicsWorld::Step(float dt) {
             bool moved = false;
             if (b.hasKinematicTarget) {
                 b.hasKinematicTarget = false;
+                b.atKinematicTarget = true;
                 const btTransform target = b.kinematicTarget * b.principal;
                 moved = !(target == b.rigid->getWorldTransform());
                 if (moved) {
@@ -311,6 +312,7 @@ void PhysicsWorld::Impl::SetOriginPose(BodyRecord& b, const btTransform& origin,
         freshStaticBodies.push_back(b.id);
     }
     const btTransform com = origin * b.principal;
+    b.atKinematicTarget = false;
     r.setWorldTransform(com);
     if (!keepVelocityReference) r.setInterpolationWorldTransform(com);
     r.updateInertiaTensor();
@@ -413,6 +415,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b, bool force) {
     r.setMassProps(mass, inertia);  // mass 0 also sets CF_STATIC_OBJECT, as Bullet's kinematic bodies have
     b.principal = principal;
     const btTransform com = origin * principal;
+    b.atKinematicTarget = false;
     r.setWorldTransform(com);
     r.setInterpolationWorldTransform(originBefore * principal);
     r.updateInertiaTensor();
@@ -519,6 +522,7 @@ void PhysicsWorld::SetBodyType(BodyId id, BodyType type) {
         m_impl->SetOriginPose(*b, b->kinematicTarget, false);
     }
     b->def.type = type;
+    b->atKinematicTarget = false;
     b->rigid->setLinearVelocity(btVector3(0, 0, 0));
     b->rigid->setAngularVelocity(btVector3(0, 0, 0));
     b->rigid->clearForces();
@@ -534,6 +538,18 @@ Vector3 PhysicsWorld::GetPosition(BodyId id) const {
 Quaternion PhysicsWorld::GetRotation(BodyId id) const {
     const BodyRecord* b = m_impl->bodies.Get(id);
     return b ? FromBt(m_impl->OriginPose(*b).getRotation()) : Quaternion();
+}
+
+void PhysicsWorld::GetPose(BodyId id, Vector3& position, Quaternion& rotation) const {
+    const BodyRecord* b = m_impl->bodies.Get(id);
+    if (!b) {
+        position = Vector3();
+        rotation = Quaternion();
+        return;
+    }
+    const btTransform origin = m_impl->OriginPose(*b);
+    position = FromBt(origin.getOrigin());
+    rotation = FromBt(origin.getRotation());
 }
 
 void PhysicsWorld::SetPosition(BodyId id, const Vector3& position) {
@@ -561,6 +577,11 @@ void PhysicsWorld::MoveKinematic(BodyId id, const Vector3& position, const Quate
     }
     b->hasKinematicTarget = true;
     b->kinematicTarget = ToBt(position, rotation.Normalized());
+}
+
+bool PhysicsWorld::IsAtKinematicTarget(BodyId id) const {
+    const BodyRecord* b = m_impl->bodies.Get(id);
+    return b && b->def.type == BodyType::Kinematic && b->atKinematicTarget && !b->hasKinematicTarget;
 }
 
 Vector3 PhysicsWorld::GetCenterOfMass(BodyId id) const {

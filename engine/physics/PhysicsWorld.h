@@ -288,6 +288,8 @@ public:
 
     Vector3 GetPosition(BodyId body) const;
     Quaternion GetRotation(BodyId body) const;
+    // Both in one read, the same values as the two above.
+    void GetPose(BodyId body, Vector3& position, Quaternion& rotation) const;
     // Teleports (no velocity from the jump, contacts see no motion) and wakes the body.
     void SetPosition(BodyId body, const Vector3& position);
     void SetRotation(BodyId body, const Quaternion& rotation);
@@ -296,6 +298,10 @@ public:
     // velocity that takes (so pushed bodies and contact records see that velocity). Others: SetPose.
     // Asking a kinematic body for the pose it has costs nothing: idle kinematic bodies rest.
     void MoveKinematic(BodyId body, const Vector3& position, const Quaternion& rotation);
+    // True while a kinematic body rests at the last target a step moved it to (or found it at),
+    // with nothing having teleported, rebuilt or retyped it since: the same target again would not
+    // move it.
+    bool IsAtKinematicTarget(BodyId body) const;
     // World centre of mass.
     Vector3 GetCenterOfMass(BodyId body) const;
 

@@ -85,6 +85,8 @@ struct BodyRecord {
     // Steps since a kinematic body last moved. An idle kinematic body is parked (asleep to
     // Bullet) after one step at rest, so standing walls of kinematic bricks cost nothing.
     int kinematicIdle = 0;
+    // Kinematic, and its pose is the last target a step applied, untouched since (IsAtKinematicTarget).
+    bool atKinematicTarget = false;
 };
 
 struct JointRecord {

@@ -128,6 +128,16 @@ void Rigidbody::SetPositionAndRotation(const Vector3& position, const Quaternion
     world.SetPose(m_Handle, position, rotation);
     m_SeenChange = GetTransform().LastChange();
 }
+bool Rigidbody::GetPhysicsPose(Vector3& position, Quaternion& rotation) const {
+    SARVO_WORLD_OR(false)
+    world.GetPose(m_Handle, position, rotation);
+    return true;
+}
+void Rigidbody::TeleportToTransform(const Vector3& position, const Quaternion& rotation) {
+    SARVO_WORLD_OR()
+    world.SetPose(m_Handle, position, rotation);
+    m_SeenChange = GetTransform().LastChange();
+}
 void Rigidbody::MovePosition(const Vector3& position) {
     if (m_IsKinematic) GetTransform().SetPosition(position);
     else SetPosition(position);

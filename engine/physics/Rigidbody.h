@@ -32,6 +32,12 @@ public:
     void SetRotation(const Quaternion& rotation);
     // Both at once: one pose write (and one broadphase update) instead of two.
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    // GetPosition and GetRotation in one read of the physics pose; false, changing neither, when
+    // the body is in no physics world (its pose is then its transform's).
+    bool GetPhysicsPose(Vector3& position, Quaternion& rotation) const;
+    // Teleports the body alone to where the caller has already put its transform (a body carried
+    // by a move of its parent).
+    void TeleportToTransform(const Vector3& position, const Quaternion& rotation);
     // Kinematic bodies: move there during the next step (pushing what is in the way).
     void MovePosition(const Vector3& position);
     void MoveRotation(const Quaternion& rotation);
@@ -74,6 +80,7 @@ private:
     int m_Constraints = 0;  // BodyConstraints bits
     BodyId m_Handle;
     uint64_t m_SeenChange = 0;  // the transform's change stamp when the world last had its pose
+    uint64_t m_TargetChange = 0;  // kinematic: the transform's change stamp at its last target
 };
 
 }  // namespace Engine

@@ -22,6 +22,32 @@ Vector3 EndOf(const Rigidbody& body) {
     return end ? end->GetPosition() : t.GetPosition();
 }
 
+// Puts a body's physics pose where its transform is, if it is elsewhere, and sets the transform
+// from that world pose as Rigidbody::SetPosition and SetRotation do; with its parent's placement
+// when given.
+void CarryBody(Rigidbody* body, const ParentPlacement* parent) {
+    Vector3 bodyPosition;
+    Quaternion bodyRotation;
+    if (!body || !body->GetPhysicsPose(bodyPosition, bodyRotation)) return;
+    Transform& t = body->GetTransform();
+    Vector3 position;
+    Quaternion rotation;
+    if (parent) {
+        position = parent->PointToWorld(t.GetLocalPosition());
+        rotation = parent->RotationToWorld(t.GetLocalRotation());
+    } else {
+        position = t.GetPosition();
+        rotation = t.GetRotation();
+    }
+    const bool moved = bodyPosition != position, turned = bodyRotation != rotation;
+    if (!moved && !turned) return;
+    if (moved && parent) t.SetPosition(position, *parent);
+    else if (moved) t.SetPosition(position);
+    if (turned && parent) t.SetRotation(rotation, *parent);
+    else if (turned) t.SetRotation(rotation);
+    body->TeleportToTransform(moved ? position : bodyPosition, turned ? rotation : bodyRotation);
+}
+
 }  // namespace
 
 void JointsRearrangement::AddSpring() {
@@ -79,19 +105,15 @@ void JointsRearrangement::Initialize(int InitSpringCount) {
 }
 
 void JointsRearrangement::CarryWithCharacter() {
-    auto carry = [](Rigidbody* body) {
-        if (!body) return;
-        const Transform& t = body->GetTransform();
-        const bool moved = body->GetPosition() != t.GetPosition(), turned = body->GetRotation() != t.GetRotation();
-        if (moved && turned) body->SetPositionAndRotation(t.GetPosition(), t.GetRotation());
-        else if (moved) body->SetPosition(t.GetPosition());
-        else if (turned) body->SetRotation(t.GetRotation());
-    };
-    carry(m_RootJoint.Get());
-    // Every child, so a segment removed this frame (gone at its end) moves with the chain too.
+    CarryBody(m_RootJoint.Get(), nullptr);
+    // Every child, so a segment removed this frame (gone at its end) moves with the chain too. They
+    // all hang under this object, whose placement the carry leaves alone: it is worked out once.
     const SceneObject& self = GetSceneObject();
-    for (size_t i = 0; i < self.ChildCount(); ++i) carry(self.GetChild(i).GetComponent<Rigidbody>());
-    if (HingeJoint* upper = m_UpperBodyPart.Get()) carry(upper->GetComponent<Rigidbody>());
+    if (self.ChildCount() > 0) {
+        const ParentPlacement placement(GetTransform());
+        for (size_t i = 0; i < self.ChildCount(); ++i) CarryBody(self.GetChild(i).GetComponent<Rigidbody>(), &placement);
+    }
+    if (HingeJoint* upper = m_UpperBodyPart.Get()) CarryBody(upper->GetComponent<Rigidbody>(), nullptr);
 }
 
 void JointsRearrangement::WriteLimits(float min, float max) {

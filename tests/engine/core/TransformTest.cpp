@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -135,6 +136,36 @@ TEST_F(TransformTest, TheChangeStampMovesOnWithTheWorldPlacementOnly) {
         const uint64_t before = child.LastChange();
         s.act();
         EXPECT_EQ(child.LastChange() != before, s.moves) << s.what;
+    }
+}
+
+// A parent's placement worked out once reads and sets its children's world poses to the same bits
+// as the children's own calls, through a nested, turned and unevenly scaled parent; a fault there
+// moves a chain's segments off the poses a stored replay holds.
+TEST_F(TransformTest, AParentPlacementGivesTheChildrensOwnPosesToTheBit) {
+    Transform& middle = parent.GetSceneObject().CreateChild("M").GetTransform();
+    middle.SetLocalPosition({0.3f, -1.7f, 0.9f});
+    middle.SetLocalRotation(Quaternion::Euler(23, -41, 7));
+    middle.SetLocalScale({1, 0.5f, 3});
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const ParentPlacement placement(middle);
+    const Vector3 targets[] = {{5, -1, 2}, {-0.1f, 0.0f, 1e3f}, {1e-3f, 7.25f, -3.5f}};
+    const Quaternion turns[] = {Quaternion::Euler(0, 90, 0), Quaternion::Euler(-33, 12, 170), Quaternion::Euler(1, 2, 3)};
+    for (int i = 0; i < 3; ++i) {
+        Transform& own = middle.GetSceneObject().CreateChild("Own").GetTransform();
+        Transform& placed = middle.GetSceneObject().CreateChild("Placed").GetTransform();
+        for (Transform* t : {&own, &placed}) {
+            t->SetLocalPosition(targets[(i + 1) % 3]);
+            t->SetLocalRotation(turns[(i + 2) % 3]);
+        }
+        EXPECT_TRUE(same(placement.PointToWorld(placed.GetLocalPosition()), own.GetPosition()));
+        EXPECT_TRUE(same(placement.RotationToWorld(placed.GetLocalRotation()), own.GetRotation()));
+        own.SetPosition(targets[i]);
+        own.SetRotation(turns[i]);
+        placed.SetPosition(targets[i], placement);
+        placed.SetRotation(turns[i], placement);
+        EXPECT_TRUE(same(placed.GetLocalPosition(), own.GetLocalPosition()));
+        EXPECT_TRUE(same(placed.GetLocalRotation(), own.GetLocalRotation()));
     }
 }
 

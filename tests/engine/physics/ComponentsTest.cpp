@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/core/Transform.h"
+#include "testing/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,42 @@ TEST_F(PhysicsComponentsTest, AKinematicBodyMovedByItsTransformCrossesATriggerOn
     EXPECT_EQ(zoneLog.log, (std::vector<std::string>{"enter Runner", "exit Runner"}));
     EXPECT_EQ(runnerLog.log, (std::vector<std::string>{"enter Zone", "exit Zone"}));
 }
+
+// A kinematic body whose transform stays put is left at the target it rests at; when its pose in
+// the world changes behind the transform's back, the next step puts it back where the transform is.
+struct BehindTheTransform {
+    const char* name;
+    void (*change)(PhysicsWorld& w, BodyId body);
+};
+
+class KinematicBehindTheTransformTest : public PhysicsComponentsTest, public ::testing::WithParamInterface<BehindTheTransform> {};
+
+TEST_P(KinematicBehindTheTransformTest, GoesBackToItsTransformInTheNextStep) {
+    SceneObject& mover = world.CreateSceneObject("Mover");
+    mover.GetTransform().SetPosition(Vector3(1, 2, 3));
+    auto& body = mover.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    mover.AddComponent<BoxCollider>();
+    Run(0.1);
+    PhysicsWorld& w = physics.GetPhysicsWorld();
+    ASSERT_TRUE(Vector3::ApproxEqual(w.GetPosition(body.Handle()), Vector3(1, 2, 3), 1e-6f));
+    GetParam().change(w, body.Handle());
+    ASSERT_FALSE(Vector3::ApproxEqual(w.GetPosition(body.Handle()), Vector3(1, 2, 3), 1e-3f));
+    world.Frame(0.02);
+    EXPECT_TRUE(Vector3::ApproxEqual(w.GetPosition(body.Handle()), Vector3(1, 2, 3), 1e-6f));
+    EXPECT_TRUE(Vector3::ApproxEqual(mover.GetTransform().GetPosition(), Vector3(1, 2, 3), 1e-6f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KinematicBehindTheTransformTest,
+    ::testing::Values(BehindTheTransform{"Teleported", [](PhysicsWorld& w, BodyId b) { w.SetPose(b, Vector3(5, 2, 3), Quaternion()); }},
+                      BehindTheTransform{"MadeDynamicFellAndMadeKinematic",
+                                         [](PhysicsWorld& w, BodyId b) {
+                                             w.SetBodyType(b, BodyType::Dynamic);
+                                             for (int i = 0; i < 10; ++i) w.Step(0.02f);
+                                             w.SetBodyType(b, BodyType::Kinematic);
+                                         }}),
+    ::Testing::ByName());
 
 TEST_F(PhysicsComponentsTest, DisablingOrDestroyingAColliderDeliversTheExitsAtOnce) {
     SceneObject& zone = world.CreateSceneObject("Zone");

@@ -4,7 +4,9 @@
 #include "PlayerFixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 #include "testing/ParamName.h"
 
 namespace {
@@ -239,3 +241,42 @@ TEST_F(JointsRearrangementTest, MoreSpringsMakeATallerBodyThatStillBendsAndStrai
 }
 
 }  // namespace
+
+// The carry after a move of the character puts every body's physics pose at its transform's world
+// pose, and leaves each transform's local pose where Transform::SetPosition and SetRotation would
+// from that world pose: bit for bit, as the stored Level01 replay needs it. A bent chain, the
+// character moved and turned: the bodies under the spine and the others.
+TEST_F(JointsRearrangementTest, TheCarryPutsEveryBodyAtItsTransformToTheBit) {
+    spine->Initialize(5);
+    spine->BendSprings(-90);
+    Frames(20);
+    Transform& character = player->GetTransform();
+    character.SetPositionAndRotation(character.GetPosition() + Vector3(0.37f, 0.0f, 1.91f),
+                                     Quaternion::Euler(Vector3(0.0f, 17.0f, 0.0f)) * character.GetRotation());
+    std::vector<Rigidbody*> bodies{hips, upperBody};
+    for (size_t i = 0; i < spine->GetSceneObject().ChildCount(); ++i) bodies.push_back(&SpringBody(i));
+    struct Expected {
+        Vector3 position, localPosition;
+        Quaternion rotation, localRotation;
+    };
+    std::vector<Expected> expected;
+    for (Rigidbody* body : bodies) {
+        const Transform& t = body->GetTransform();
+        const Vector3 p = t.GetPosition();
+        const Quaternion r = t.GetRotation();
+        const Transform* parent = t.GetParent();
+        ASSERT_NE(parent, nullptr);
+        expected.push_back({p, parent->InverseTransformPoint(p), r,
+                            (Quaternion::Inverse(parent->GetRotation()) * r).Normalized()});
+    }
+    spine->CarryWithCharacter();
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(bodies[i]->GetSceneObject().GetName());
+        const Transform& t = bodies[i]->GetTransform();
+        EXPECT_TRUE(Vector3::ApproxEqual(bodies[i]->GetPosition(), expected[i].position, 1e-5f));
+        EXPECT_TRUE(Quaternion::ApproxEqual(bodies[i]->GetRotation(), expected[i].rotation));
+        EXPECT_TRUE(same(t.GetLocalPosition(), expected[i].localPosition));
+        EXPECT_TRUE(same(t.GetLocalRotation(), expected[i].localRotation));
+    }
+}
