@@ -20,6 +20,7 @@
 #include "engine/ui/UITransform.h"
 #include "framework/resources/IntResource.h"
 #include "testing/AllocationCounter.h"
+#include "testing/ParamName.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -431,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CanvasCase{"HighestCamera", {"A camera 1", "B camera 4", "C camera 2"}, "B"},
                       CanvasCase{"CameraOverWorld", {"W world 9", "Cam camera 0"}, "Cam"},
                       CanvasCase{"FirstWorldWhenNoScreenCanvas", {"W1 world 0", "W2 world 5"}, "W1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Testing::ByName());
 
 // What a ResourceCollectingEvents passed on.
 struct Heard {
