@@ -6,17 +6,20 @@
 // Stored fields: m_Text, m_Color (alpha fades it), m_FontSize (the height of one line in local
 // units; the transform's scale applies on top), m_Alignment (0 left, 1 centre, 2 right, about
 // the transform's origin; lines are centred vertically on it).
+//
+// A colour tween target: colour and fade tweens (a TweenAnimation, Tweens::ToAlpha) drive m_Color.
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Color.h"
 #include "engine/render/Font.h"
+#include "engine/tween/IColorTweenTarget.h"
 
 #include <string>
 #include <vector>
 
 namespace Engine {
 
-class TextLabel3D : public Component {
+class TextLabel3D : public Component, public IColorTweenTarget {
 public:
     TextLabel3D() = default;
     ~TextLabel3D() override;
@@ -27,6 +30,8 @@ public:
     void SetColor(const Color& color) { m_Color = color; }
     float GetAlpha() const { return m_Color.a; }
     void SetAlpha(float alpha) { m_Color.a = alpha; }
+    Color GetTweenColor() const override { return m_Color; }
+    void SetTweenColor(const Color& color) override { m_Color = color; }
     float GetFontSize() const { return m_FontSize; }
     void SetFontSize(float lineHeight) { m_FontSize = lineHeight; }
     TextAlignment GetAlignment() const { return m_Alignment; }

@@ -1,5 +1,6 @@
 #pragma once
-// What colour and fade tweens drive: anything with one colour (UI graphics, renderers that opt in).
+// What colour and fade tweens drive: anything with one colour (UI graphics, 3D text labels,
+// renderers that opt in).
 #include "engine/math/Color.h"
 
 namespace Engine {

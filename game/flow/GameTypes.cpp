@@ -10,6 +10,7 @@
 #include "framework/resources/RuntimeDistinguishable.h"
 #include "framework/ui/ResourceCollectingEvents.h"
 #include "framework/ui/ResourceTextTypes.h"
+#include "game/ending/WallBossImpactor.h"
 #include "game/environment/BrickObject.h"
 #include "game/environment/LimboBar.h"
 #include "game/environment/Zone.h"
@@ -34,6 +35,7 @@ void RegisterGameTypes() {
     PlayerControlling::RegisterControllerTypes();
     Environment::RegisterZoneTypes();
     Environment::RegisterBrickTypes();
+    Ending::RegisterWallBossTypes();
     UI::RegisterInputTypes();
 }
 
