@@ -6,6 +6,7 @@
 #include "engine/ui/UITypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/math/Random.h"
 #include "engine/services/Haptics.h"
 #include "engine/storage/SafeFile.h"
 #include "engine/tween/TweenAnimation.h"
@@ -40,6 +41,8 @@ std::string UsageText(std::string_view extraOptions) {
            "  --record FILE     write the run's input, frame by frame, to FILE when it ends\n"
            "  --replay FILE     play the input and time steps recorded in FILE, in the scene it was\n"
            "                    recorded in (not with --autoplay or --record)\n"
+           "  --seed N          draw the game's random values from seed N (0 to 4294967295), so that\n"
+           "                    runs and pictures repeat\n"
            "  --help            show this text\n";
     text += extraOptions;
     text +=
@@ -86,6 +89,16 @@ bool ParseArguments(const std::vector<std::string>& args, ApplicationOptions& op
             if (!value(options.assetsDirectory)) return false;
         } else if (a == "--screenshot") {
             if (!value(options.screenshot)) return false;
+        } else if (a == "--seed") {
+            std::string text;
+            if (!value(text)) return false;
+            uint32_t n = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec != std::errc() || end != text.data() + text.size()) {
+                error = "--seed takes a whole number from 0 to 4294967295, not '" + text + "'";
+                return false;
+            }
+            options.seed = n;
         } else if (a == "--bench") {
             options.bench = true;
         } else if (a == "--record") {
@@ -199,6 +212,7 @@ bool Application::CheckStartOptions() {
         Log::Error(problem + ".");
         return false;
     }
+    if (m_Options.seed) Random::InitState(*m_Options.seed);
     std::error_code ec;
     if (!std::filesystem::is_directory(m_Options.assetsDirectory, ec)) {
         Log::Error(fmt::format("The assets folder \"{}\" does not exist.", m_Options.assetsDirectory));

@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,7 @@ struct ApplicationOptions {
     int width = 540, height = 960;  // the window's size in points
     std::string record;           // write the run's input here when it ends (see InputRecording)
     std::string replay;           // play this recording's input and time steps; the run ends with it
+    std::optional<uint32_t> seed;  // gameplay randomness from this seed (pictures that compare); else from the device
 };
 
 // Why the options can't be used together, or empty when they can.

@@ -214,7 +214,7 @@ void AssetStore::VisitRoots(const std::function<void(Object*)>& visit) const {
     std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
         for (Component* c : o.GetComponents())
             c->GetType().ForEachField([&](const FieldInfo& f) {
-                if (f.visitRefs) f.visitRefs(c, visit);
+                if (f.hasRefs) f.visitRefs(c, visit);
             });
         for (const auto& child : o.Children()) walk(*child);
     };

@@ -9,7 +9,13 @@
 //
 // Field types: bool, int, int64_t, float, double, std::string, enums (stored as integers), the math
 // types (Vector2/3/4, Quaternion, Color, AnimationCurve), std::vector<T>, Ref<T> to engine objects,
-// and structs that declare `static void RegisterFields(FieldList<T>&)` (stored as JSON objects).
+// std::optional<T>, and structs that declare `static void RegisterFields(FieldList<T>&)` (stored as
+// JSON objects).
+//
+// std::optional<T> is a value that may be absent: null reads as absent, and so does a member left
+// out of the file (the field keeps its default, absent); an absent value is written as null. It is
+// how a field tells an absent array from an empty one (std::optional<std::vector<T>>: null or
+// missing versus []), where the two mean different things.
 //
 // References are resolved by the context: {"ref": "local-id"} in a scene or template,
 // {"asset": "path/Name"} for a data asset, {"template": "path/Name"} for a template, null for none.
@@ -30,6 +36,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -314,6 +321,37 @@ struct Serializer<std::vector<T>> {
             for (size_t i = 0; i < from.size(); ++i) Serializer<T>::Copy(from[i], out[i], c);
             to = std::move(out);
         }
+    }
+};
+
+template <class T>
+struct Serializer<std::optional<T>> {
+    static constexpr bool HasRefs = Serializer<T>::HasRefs;
+    static void Read(const Json& j, std::optional<T>& v, ReadContext& c) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        T value{};
+        Serializer<T>::Read(j, value, c);
+        v = std::move(value);
+    }
+    static Json Write(const std::optional<T>& v, WriteContext& c) {
+        if (!v) return nullptr;
+        return Serializer<T>::Write(*v, c);
+    }
+    static void VisitRefs(const std::optional<T>& v, const std::function<void(Object*)>& visit) {
+        if constexpr (Serializer<T>::HasRefs)
+            if (v) Serializer<T>::VisitRefs(*v, visit);
+    }
+    static void Copy(const std::optional<T>& from, std::optional<T>& to, CopyContext& c) {
+        if (!from) {
+            to.reset();
+            return;
+        }
+        T value{};
+        Serializer<T>::Copy(*from, value, c);
+        to = std::move(value);
     }
 };
 

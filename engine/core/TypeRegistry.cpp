@@ -31,6 +31,11 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
+void FieldInfo::read(void* object, const Json& value, ReadContext& context) const {
+    PathScope scope(context, name);
+    access->Read(object, value, context);
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (const auto& f : t->fields)
@@ -155,7 +160,7 @@ void CopyStructFields(const TypeInfo& type, const void* from, void* to, CopyCont
 
 void VisitStructRefs(const TypeInfo& type, const void* object, const std::function<void(Object*)>& visit) {
     type.ForEachField([&](const FieldInfo& f) {
-        if (f.visitRefs) f.visitRefs(object, visit);
+        if (f.hasRefs) f.visitRefs(object, visit);
     });
 }
 

@@ -35,16 +35,34 @@ class CopyContext;
 
 using Json = nlohmann::json;
 
+// Reads, writes, copies and visits one stored field of an object. One small class per (type,
+// member type) pair keeps the registration of a field cheap to compile: a header's RegisterFields
+// is compiled into every file that includes it.
+class FieldAccess {
+public:
+    virtual ~FieldAccess() = default;
+    virtual void Read(void* object, const Json& value, ReadContext& context) const = 0;
+    virtual Json Write(const void* object, WriteContext& context) const = 0;
+    virtual void Copy(const void* from, void* to, CopyContext& context) const = 0;
+    virtual void VisitRefs(const void* object, const std::function<void(Object*)>& visit) const = 0;
+};
+
 struct FieldInfo {
     std::string name;
+    std::unique_ptr<const FieldAccess> access;
+    // The field can refer to objects (assets, scene objects, components).
+    bool hasRefs = false;
+
     // Reads the field of `object` from `value`; reports errors through the context (which throws).
-    std::function<void(void* object, const Json& value, ReadContext& context)> read;
-    std::function<Json(const void* object, WriteContext& context)> write;
+    void read(void* object, const Json& value, ReadContext& context) const;
+    Json write(const void* object, WriteContext& context) const { return access->Write(object, context); }
     // Calls `visit` for every object the field refers to (used by the asset sweep).
-    std::function<void(const void* object, const std::function<void(Object*)>& visit)> visitRefs;
+    void visitRefs(const void* object, const std::function<void(Object*)>& visit) const {
+        if (hasRefs) access->VisitRefs(object, visit);
+    }
     // Sets the field of `to` (a copy of `from`, of the same type) to what reading the written
     // field would give, without going through JSON.
-    std::function<void(const void* from, void* to, CopyContext& context)> copy;
+    void copy(const void* from, void* to, CopyContext& context) const { access->Copy(from, to, context); }
 };
 
 enum class TypeKind { Struct, Object, Component, DataAsset, SceneObject };
@@ -109,28 +127,37 @@ private:
 
 namespace Engine {
 
+namespace Detail {
+template <class T, class M, class C>
+class MemberField final : public FieldAccess {
+public:
+    explicit MemberField(M C::*member) : m_Member(member) {}
+    void Read(void* object, const Json& value, ReadContext& context) const override {
+        Serializer<M>::Read(value, static_cast<T*>(object)->*m_Member, context);
+    }
+    Json Write(const void* object, WriteContext& context) const override {
+        return Serializer<M>::Write(static_cast<const T*>(object)->*m_Member, context);
+    }
+    void Copy(const void* from, void* to, CopyContext& context) const override {
+        Serializer<M>::Copy(static_cast<const T*>(from)->*m_Member, static_cast<T*>(to)->*m_Member, context);
+    }
+    void VisitRefs(const void* object, const std::function<void(Object*)>& visit) const override {
+        if constexpr (Serializer<M>::HasRefs) Serializer<M>::VisitRefs(static_cast<const T*>(object)->*m_Member, visit);
+    }
+
+private:
+    M C::*m_Member;
+};
+}  // namespace Detail
+
 template <class T>
 template <class M, class C>
     requires std::is_base_of_v<C, T>
 FieldList<T>& FieldList<T>::Add(std::string name, M C::*member) {
-    FieldInfo info;
-    info.name = name;
-    info.read = [member, name](void* object, const Json& value, ReadContext& context) {
-        PathScope scope(context, name);
-        Serializer<M>::Read(value, static_cast<T*>(object)->*member, context);
-    };
-    info.write = [member](const void* object, WriteContext& context) {
-        return Serializer<M>::Write(static_cast<const T*>(object)->*member, context);
-    };
-    info.copy = [member](const void* from, void* to, CopyContext& context) {
-        Serializer<M>::Copy(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member, context);
-    };
-    if constexpr (Serializer<M>::HasRefs) {
-        info.visitRefs = [member](const void* object, const std::function<void(Object*)>& visit) {
-            Serializer<M>::VisitRefs(static_cast<const T*>(object)->*member, visit);
-        };
-    }
-    m_Out.push_back(std::move(info));
+    FieldInfo& info = m_Out.emplace_back();
+    info.name = std::move(name);
+    info.access.reset(new Detail::MemberField<T, M, C>(member));
+    info.hasRefs = Serializer<M>::HasRefs;
     return *this;
 }
 

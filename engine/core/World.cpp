@@ -456,7 +456,7 @@ void World::SweepAssets(const std::function<void(const std::function<void(Object
     auto visitFields = [&](const Object& o) {
         const TypeInfo& type = o.GetType();
         type.ForEachField([&](const FieldInfo& f) {
-            if (f.visitRefs) f.visitRefs(&o, visit);
+            if (f.hasRefs) f.visitRefs(&o, visit);
         });
     };
     ForEachSceneObject([&](SceneObject& o) {

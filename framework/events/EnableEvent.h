@@ -2,7 +2,9 @@
 // EnableEvent: calls stored parameterless actions when the component is enabled
 // (m_OnEnableActions) and when it is disabled (m_OnDisableActions), in array order; records whose
 // holder is empty are passed over. It is how scene data makes a thing happen when an object is
-// switched on or off, e.g. a sound when the fever marker appears.
+// switched on or off, e.g. a sound when the fever marker appears. Exposes neither events nor
+// actions. What a call throws (a holder that has no actions, what the action itself throws) is
+// logged with this component as context, and the next record is called.
 #include "framework/events/RegisterData.h"
 
 #include "engine/core/Component.h"
@@ -25,6 +27,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    void CallAll(const std::vector<ActionRegisterData>& actions);
 };
 
 }  // namespace Tovik::Framework::GenericEventSystem

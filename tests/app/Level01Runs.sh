@@ -111,10 +111,11 @@ stored-replay)
     done
     ;;
 screenshot)
-    # Mid-run, at the first bar: the character is bent back under it, and the picture shows it.
+    # Mid-run, at the first bar: the character is bent back under it, and the picture shows it,
+    # with a coin icon on its way to the meter (a fixed seed places the icons as in the picture).
     compare=$5
     frames=188
-    out=$(run shot --autoplay --frames $frames --screenshot "$work/bent.png") || exit 1
+    out=$(run shot --autoplay --seed 1 --frames $frames --screenshot "$work/bent.png") || exit 1
     p=$(printf '%s\n' "$out" | grep '^player: ')
     bar=$(awk '$1 == "bar" { print $2; exit }' "$level")
     awk -v z="$(field "$p" z)" -v bend="$(field "$p" bend)" -v bar="$bar" \

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -411,6 +413,7 @@ struct ArgumentCase {
     std::vector<std::string> args;
     const char* error;   // empty: accepted
     const char* record;  // the record path read, also when refused
+    std::optional<uint32_t> seed = std::nullopt;
 };
 
 const ArgumentCase kArguments[] = {
@@ -427,6 +430,10 @@ const ArgumentCase kArguments[] = {
     // Read-only however the tests are run (also as root).
     {"RecordIntoAReadOnlyFolder", {"--record", "/proc/run.txt"}, "--record \"/proc/run.txt\": the folder \"/proc\" can't be written to",
      "/proc/run.txt"},
+    {"Seed", {"--seed", "4294967295"}, "", "", 4294967295u},
+    {"NegativeSeed", {"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295, not '-1'", ""},
+    {"SeedTooLarge", {"--seed", "4294967296"}, "--seed takes a whole number from 0 to 4294967295, not '4294967296'", ""},
+    {"SeedWithText", {"--seed", "12ab"}, "--seed takes a whole number from 0 to 4294967295, not '12ab'", ""},
 };
 
 class ArgumentTest : public ::testing::TestWithParam<ArgumentCase> {};
@@ -439,6 +446,7 @@ TEST_P(ArgumentTest, RecordAndReplayOptions) {
     EXPECT_EQ(error, GetParam().error);
     EXPECT_EQ(ok, error.empty());
     EXPECT_EQ(options.record, GetParam().record);
+    EXPECT_EQ(options.seed, GetParam().seed);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, ArgumentTest, ::testing::ValuesIn(kArguments),

@@ -5,6 +5,8 @@
 
 #include "framework/events/EnableEvent.h"
 
+#include "engine/log/Log.h"
+
 namespace WiringTests {
 namespace {
 
@@ -33,6 +35,23 @@ TEST_F(WiringTest, EnableEventCallsItsActionsOnEachEnableAndDisable) {
     g_Calls.clear();
     holder.SetActive(true);  // each showing again, as fever mode shows its marker
     EXPECT_EQ(Calls(), "Second.Ping(0) First.Ping(0)");
+}
+
+TEST_F(WiringTest, EnableEventLogsARecordWhoseHolderHasNoActionsAndCallsTheRest) {
+    Engine::LogCapture log;
+    Receiver& receiver = Make<Receiver>("Receiver");
+    Bystander& bystander = Make<Bystander>("Bystander");
+    Engine::SceneObject& holder = world.CreateSceneObject("Marker");
+    holder.SetActive(false);
+    auto& enable = holder.AddComponent<GES::EnableEvent>();
+    enable.m_OnEnableActions = {ActionRecord(&bystander, 0), ActionRecord(&receiver, 2)};
+    holder.SetActive(true);
+    EXPECT_EQ(Calls(), "Receiver.Ping(0)");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, Engine::LogLevel::Exception);
+    EXPECT_NE(log.Entries()[0].message.find("can not be cast to Tovik.Framework.GenericEventSystem.IMultipleEventHandler"),
+              std::string::npos)
+        << log.Entries()[0].message;
 }
 
 }  // namespace
