@@ -9,6 +9,7 @@
 #include "game/autoplay/Autopilot.h"
 #include "game/autoplay/RunReport.h"
 #include "game/flow/GameTypes.h"
+#include "publisher/sdk/SDKSetup.h"
 
 #include <cstdio>
 #include <cstring>
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
     Tovik::Sarvo::RegisterGameTypes();
     Engine::Application app(options);
     if (!app.Start()) return 1;
+    // The publisher's services start once the world and the services' event log exist.
+    Brontel::HalcyoSDK::SDKSetup::SetupSDK(app.GetWorld());
 
     RunReport report(app.GetWorld());
     std::optional<Autopilot> pilot;

@@ -2,26 +2,34 @@
 
 #include "framework/assetevents/AssetEventTypes.h"
 #include "framework/events/EventTypes.h"
+#include "framework/extensions/ExtensionTypes.h"
 #include "framework/infrastructure/BuiltinLinks.h"
 #include "framework/infrastructure/SceneLoading.h"
 #include "framework/presentation/AudioTypes.h"
 #include "framework/presentation/ParticleUtility.h"
 #include "framework/resources/ResourceTypes.h"
 #include "framework/resources/RuntimeDistinguishable.h"
+#include "framework/timers/TimerTypes.h"
 #include "framework/ui/ResourceCollectingEvents.h"
 #include "framework/ui/ResourceTextTypes.h"
 #include "game/ending/WallBossImpactor.h"
 #include "game/environment/BrickObject.h"
 #include "game/environment/LimboBar.h"
 #include "game/environment/Zone.h"
+#include "game/flow/LevelWalls.h"
 #include "game/flow/TouchScreen.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTypes.h"
+#include "game/publisher/TovikBrontelSdk.h"
+#include "publisher/debugads/DebugAdsTypes.h"
+#include "publisher/sdk/SdkTypes.h"
 
 namespace Tovik::Sarvo {
 
 void RegisterGameTypes() {
     Framework::GenericEventSystem::RegisterEventTypes();
+    Framework::GenericEventSystem::Extensions::RegisterExtensionTypes();
+    Framework::Timers::RegisterTimerTypes();
     Framework::RuntimeValueDistinguishing::RegisterRuntimeDistinguishableTypes();
     Framework::PrimaryResourceSystem::RegisterResourceTypes();
     Framework::AssetEvents::RegisterAssetEventTypes();
@@ -37,6 +45,10 @@ void RegisterGameTypes() {
     Environment::RegisterBrickTypes();
     Ending::RegisterWallBossTypes();
     UI::RegisterInputTypes();
+    Brontel::HalcyoSDK::RegisterSdkTypes();
+    Brontel::Internal::DebugAds::RegisterDebugAdsTypes();
+    RegisterPublisherTypes();
+    TovikBrontelSdk::SetWallCounter(&CountLevelWalls);
 }
 
 }  // namespace Tovik::Sarvo

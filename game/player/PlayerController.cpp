@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "framework/events/CustomAction.h"
 #include "framework/presentation/ParticleUtility.h"
@@ -12,6 +13,7 @@
 #include "game/player/JointsRearrangement.h"
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerMovement.h"
+#include "game/publisher/TovikBrontelSdk.h"
 
 namespace Tovik::Sarvo::PlayerControlling {
 
@@ -43,8 +45,8 @@ void PlayerController::OnStart() {
     if (m_JointsRearrangement)
         for (int i = 0; i < m_InitSpringCount; ++i) m_JointsRearrangement->AddSpring();
     VibrationController::Initialization();
-    // No level-start report is sent from here: reporting is a publisher component's job, and the
-    // controller stays free of it.
+    if (TovikBrontelSdk* reporter = TovikBrontelSdk::instance())
+        if (Engine::World* world = GetWorld()) reporter->SetCurrentLevel(world->ActiveScene().GetBuildIndex());
     if (m_SpringCountResource) m_SpringCountResource->SetValue(0);
 }
 
@@ -156,6 +158,10 @@ void ReleaseCamera(Engine::VirtualCamera* camera) {
     camera->SetFollow(nullptr);
     camera->GetTransform().SetParent(nullptr, true);
 }
+
+void ReportFailure(int coins, int springs) {
+    if (TovikBrontelSdk* reporter = TovikBrontelSdk::instance()) reporter->ProgressionFailed(coins, springs);
+}
 }  // namespace
 
 void PlayerController::GameOver() {
@@ -171,7 +177,7 @@ void PlayerController::GameOver() {
     if (FeverMode* fever = FeverModeRef.Get()) fever->StopFeverMode();
     VibrationController::PlayerGameOver();
     if (auto* gameOver = m_OnGameOver.Get()) gameOver->FireEvent();
-    // Reporting the failure is likewise left to a publisher component.
+    ReportFailure(m_CoinResource ? m_CoinResource->GetValue() : 0, SpringCount());
     Engine::Object::Destroy(this);
 }
 
@@ -183,7 +189,9 @@ void PlayerController::DrownGameOver() {
     if (FeverMode* fever = FeverModeRef.Get()) fever->StopFeverMode();
     VibrationController::PlayerGameOver();
     if (auto* gameOver = m_OnGameOver.Get()) gameOver->FireEvent();
+    ReportFailure(m_CoinResource ? m_CoinResource->GetValue() : 0, SpringCount());
 }
+
 
 void PlayerController::EnableSpeedEffect(bool isEnabled) {
     for (const auto& ref : m_SpeedTrails) {
