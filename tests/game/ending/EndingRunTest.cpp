@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/render/Screen.h"
@@ -19,9 +20,11 @@
 #include "game/flow/GameTypes.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovement.h"
+#include "game/publisher/TovikBrontelSdk.h"
 #include "testing/ParamName.h"
 #include "tests/game/autoplay/TestLevel.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -263,6 +266,39 @@ INSTANTIATE_TEST_SUITE_P(
                       DistanceCase{"BothCoefficientsZero", 8, 12, 2, 12, 0, 0, 1},
                       DistanceCase{"EqualSpringBoundsGiveNoSpringShare", 8, 7, 7, 7, 1, 1, 5.5f}),
     ::Testing::ByName());
+
+TEST_F(EndingManagerRules, EndsWhenTheRunIsCoveredAndReportsTheCoinsFromBeforeThePayout) {
+    ASSERT_TRUE(started && manager && player && coins && tileLength > 0);
+    Engine::LogCapture log;
+    Engine::SceneObject& publisher = app.GetWorld().CreateSceneObject("Publisher");
+    publisher.AddComponent<Tovik::Sarvo::TovikBrontelSdk>();
+    ASSERT_NE(Tovik::Sarvo::TovikBrontelSdk::instance(), nullptr);
+    coins->SetValue(7);
+    // A run of one tile, whatever the charge.
+    fields.Set(*manager, "m_MinRunTiles", 1);
+    fields.Set(*manager, "m_RunTilesCount", 1);
+    player->StartGame();
+    app.GetWorld().RunFrames(3);
+    manager->StartCharging(nullptr, player);
+    manager->CalculateRunDistance();
+    ASSERT_NEAR(manager->TargetDistance(), tileLength, 1e-4f);
+    manager->AddWallScore(2);
+    const float startZ = player->GetTransform().GetPosition().z;
+    int frames = 0;
+    for (; frames < 300 && !manager->IsGameEnded(); ++frames) app.GetWorld().RunFrames(1);
+    ASSERT_TRUE(manager->IsGameEnded());
+    const float covered = player->GetTransform().GetPosition().z - startZ;
+    EXPECT_GE(covered, tileLength);
+    EXPECT_LT(covered, tileLength + 0.25f);
+    // The report has the total before the reward, and the reward comes later.
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Information,
+                             fmt::format(fmt::runtime(Tovik::Sarvo::ProgressionCompleteMessage), 7, player->SpringCount())));
+    EXPECT_FALSE(manager->IsRewardGiven());
+    EXPECT_EQ(coins->GetValue(), 7);
+    // Standing, it stays where it stopped.
+    app.GetWorld().RunFrames(30);
+    EXPECT_NEAR(player->GetTransform().GetPosition().z - startZ, covered, 0.05f);
+}
 
 struct PayoutCase {
     const char* name;
