@@ -20,9 +20,14 @@
 #include "testing/TempFolder.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,6 +120,87 @@ void BM_Level01Autoplay(benchmark::State& state) {
     state.counters["brick_frames_allocating"] = brickFramesAllocating / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Level01Autoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Level01 loaded again over itself through the scene manager, as the level sequence does: the
+// level file read and parsed, its objects, components and bodies made, the old level destroyed.
+// The templates and data assets the old level holds stay loaded, so a reload reads only the
+// level file (BM_Level01JsonParseOnly parses the same bytes alone).
+void BM_Level01Load(benchmark::State& state) {
+    Engine::RegisterEngineTypes();
+    Tovik::Sarvo::RegisterGameTypes();
+    Testing::TempFolder data("sarvo-bench-load");
+    Engine::ApplicationOptions options;
+    options.headless = true;
+    options.frames = 1;
+    options.scene = "levels/Level01";
+    options.dataDirectory = data.Path();
+    options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
+    Engine::Application app(options);
+    if (!app.Start()) {
+        state.SkipWithError("Level01 did not start");
+        return;
+    }
+    for (auto _ : state) {
+        if (!app.Scenes().LoadSceneNow("levels/Level01")) state.SkipWithError("Level01 did not load");
+    }
+}
+BENCHMARK(BM_Level01Load)->Unit(benchmark::kMillisecond);
+
+// Level01's file parsed by nlohmann-json alone, from memory: the floor under BM_Level01Load.
+void BM_Level01JsonParseOnly(benchmark::State& state) {
+    std::ifstream in(SARVO_SOURCE_DIR "/assets/levels/Level01.scene.json", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_Level01JsonParseOnly)->Unit(benchmark::kMillisecond);
+
+// A cold start on Level01, as `sarvo --headless` makes it before its first frame: the data folder
+// opened, the systems made, the build list, Level01 and every template and data asset it refers
+// to read and built.
+void BM_Level01ColdStart(benchmark::State& state) {
+    Engine::RegisterEngineTypes();
+    Tovik::Sarvo::RegisterGameTypes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_unique<Testing::TempFolder>("sarvo-bench-cold");
+        Engine::ApplicationOptions options;
+        options.headless = true;
+        options.frames = 1;
+        options.scene = "levels/Level01";
+        options.dataDirectory = data->Path();
+        options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
+        auto app = std::make_unique<Engine::Application>(options);
+        state.ResumeTiming();
+        if (!app->Start()) state.SkipWithError("Level01 did not start");
+        state.PauseTiming();
+        app.reset();
+        data.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Level01ColdStart)->Unit(benchmark::kMillisecond);
+
+// Every level-01, template and data asset file of the game parsed by nlohmann-json alone, from
+// memory: more than a cold start reads (it leaves out what Level01 does not use), so the ratio to
+// BM_Level01ColdStart errs on the low side.
+void BM_GameJsonParseOnly(benchmark::State& state) {
+    std::vector<std::string> texts;
+    size_t bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SARVO_SOURCE_DIR "/assets")) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file()) continue;
+        if (name != "Level01.scene.json" && !name.ends_with(".template.json") && !name.ends_with(".asset.json")) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes += texts.back().size();
+    }
+    for (auto _ : state)
+        for (const std::string& text : texts) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    state.counters["files"] = static_cast<double>(texts.size());
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_GameJsonParseOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

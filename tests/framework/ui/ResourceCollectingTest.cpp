@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -386,5 +387,99 @@ INSTANTIATE_TEST_SUITE_P(Cases, WordWrap,
                                            WrapCase{"hello world", 5, "hello \nworld "},
                                            WrapCase{"abcdefgh", 3, "abc \ndef \ngh "}, WrapCase{"a  b", 3, "a  \nb "},
                                            WrapCase{"one two three", 8, "one two \nthree "}));
+
+}  // namespace
+
+namespace {
+
+// Canvases of a scene, each "name mode order" (mode: overlay, camera or world), and the one the
+// collector puts its fliers over.
+struct CanvasCase {
+    const char* name;
+    std::vector<std::string> canvases;
+    const char* picked;
+};
+
+class CanvasRanking : public ResourceCollectingTest, public ::testing::WithParamInterface<CanvasCase> {};
+
+TEST_P(CanvasRanking, TheFliersGoOverTheTopScreenCanvas) {
+    std::string objects = R"({"name": "Eye", "components": [{"type": "Engine.Camera", "id": "eye"}]},
+      {"name": "Keeper", "components": [{"type": "Tovik.Framework.UI.ResourceCollecting.ResourceCollectorBlock",
+        "fields": {"m_ResourceCollector": {"asset": "resources/Collector"}}}]})";
+    for (const std::string& spec : GetParam().canvases) {
+        std::istringstream in(spec);
+        std::string name, mode;
+        int order = 0;
+        in >> name >> mode >> order;
+        const int renderMode = mode == "overlay" ? 0 : mode == "camera" ? 1 : 2;
+        objects += R"(, {"name": ")" + name + R"(", "components": [{"type": "Engine.UITransform"}, {"type": "Engine.Canvas",
+          "fields": {"m_RenderMode": )" + std::to_string(renderMode) + R"(, "m_SortingOrder": )" + std::to_string(order) +
+                   (renderMode == 1 ? R"(, "m_WorldCamera": {"ref": "eye"})" : "") + "}}]}";
+    }
+    Write("scenes/Canvases.scene.json", R"({"objects": [)" + objects + "]}");
+    Load("scenes/Canvases");
+    UITransform* parent = collector->FlyinResourcesParent();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->GetSceneObject().GetParent()->GetName(), GetParam().picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, CanvasRanking,
+    ::testing::Values(CanvasCase{"OverlayOverAHigherCamera", {"Cam camera 9", "Over overlay 0"}, "Over"},
+                      CanvasCase{"HighestOverlay", {"A overlay 3", "B overlay 1"}, "A"},
+                      CanvasCase{"TiedOverlaysToTheLater", {"A overlay 2", "B overlay 2"}, "B"},
+                      CanvasCase{"HighestCamera", {"A camera 1", "B camera 4", "C camera 2"}, "B"},
+                      CanvasCase{"CameraOverWorld", {"W world 9", "Cam camera 0"}, "Cam"},
+                      CanvasCase{"FirstWorldWhenNoScreenCanvas", {"W1 world 0", "W2 world 5"}, "W1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a ResourceCollectingEvents passed on.
+struct Heard {
+    int starts = 0;
+    std::vector<int> first, each, last;
+    void Start() { ++starts; }
+    void First(int amount) { first.push_back(amount); }
+    void Each(int amount) { each.push_back(amount); }
+    void Last(int amount) { last.push_back(amount); }
+    void Listen(RC::ResourceCollectingEvents& e) {
+        e.OnStartCollecting.AddListener(SARVO_METHOD(this, Heard::Start));
+        e.OnReachFirstResource.AddListener(SARVO_METHOD(this, Heard::First));
+        e.OnReachEachResource.AddListener(SARVO_METHOD(this, Heard::Each));
+        e.OnReachLastResource.AddListener(SARVO_METHOD(this, Heard::Last));
+    }
+};
+
+TEST_F(ResourceCollectingTest, CollectingEventsPassOnTheirOwnResourcesCollectionsOnly) {
+    Write("resources/Gems.asset.json", R"({"type": "Tovik.Framework.PrimaryResourceSystem.IntResource"})");
+    Write("scenes/Events.scene.json", R"({"objects": [
+  {"name": "Hud", "components": [{"type": "Engine.UITransform"}, {"type": "Engine.Canvas"}], "children": [
+    {"name": "CoinIcon", "components": [{"type": "Engine.UITransform"},
+      {"type": "Tovik.Framework.ComponentAssetLinking.Builtins.TransformLink", "fields": {"m_Asset": {"asset": "resources/CoinMeter"}}}]}]},
+  {"name": "CoinEvents", "components": [{"type": "Tovik.Framework.UI.ResourceCollecting.ResourceCollectingEvents",
+    "fields": {"m_ResourceCollector": {"asset": "resources/Collector"}, "m_Resource": {"asset": "resources/Coins"}}}]},
+  {"name": "GemEvents", "components": [{"type": "Tovik.Framework.UI.ResourceCollecting.ResourceCollectingEvents",
+    "fields": {"m_ResourceCollector": {"asset": "resources/Collector"}, "m_Resource": {"asset": "resources/Gems"}}}]}
+]})");
+    Load("scenes/Events");
+    Heard coinsHeard, gemsHeard;
+    coinsHeard.Listen(*world.Find("CoinEvents")->GetComponent<RC::ResourceCollectingEvents>());
+    gemsHeard.Listen(*world.Find("GemEvents")->GetComponent<RC::ResourceCollectingEvents>());
+
+    collector->Collect(coins, 40, 25);
+    EXPECT_EQ(coinsHeard.starts, 1);
+    world.RunFrames(kFlightFrames);
+    EXPECT_EQ(coinsHeard.first, std::vector<int>({25}));
+    EXPECT_EQ(coinsHeard.each, std::vector<int>({10, 10, 5}));
+    EXPECT_EQ(coinsHeard.last, std::vector<int>({25}));
+    EXPECT_EQ(gemsHeard.starts, 0);
+    EXPECT_TRUE(gemsHeard.first.empty() && gemsHeard.each.empty() && gemsHeard.last.empty());
+
+    // Disabled, it passes nothing on.
+    world.Find("CoinEvents")->SetActive(false);
+    collector->Collect(coins, 65, 10);
+    world.RunFrames(kFlightFrames);
+    EXPECT_EQ(coinsHeard.starts, 1);
+    EXPECT_EQ(coinsHeard.each.size(), 3u);
+}
 
 }  // namespace
