@@ -2,7 +2,8 @@
 //
 // What it adds to the engine's application: the game's types, the autopilot (--autoplay) and the
 // report of the run, printed as one line when the program ends:
-//     result: outcome=<running|track-end|game-over|drowned> frames=N springs=N hits=N passes=N fevers=N walls=N
+//     result: outcome=<running|level-end|track-end|game-over|drowned> frames=N springs=N hits=N passes=N fevers=N
+//             walls=N coins=N coins-total=N tile=X reward=N boss-walls=N
 #include "engine/app/Application.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/render/Screen.h"
@@ -32,8 +33,9 @@ std::string FindAssets() {
     return SARVO_ASSETS_DIR;
 }
 
-// An autoplayed run without a frame limit goes on until it has an outcome and a second more has
-// passed (so the end is on screen), or until this many frames.
+// An autoplayed run without a frame limit goes on until it has an outcome (for a level's end, until
+// its reward is paid) and a second more has passed (so the end is on screen), or until this many
+// frames.
 constexpr long kAutoplayFrameCap = 60L * 60 * 5;
 constexpr int kFramesAfterOutcome = 60;
 
@@ -41,20 +43,24 @@ constexpr int kFramesAfterOutcome = 60;
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    // The game's own flag: --autoplay-start-only plays only the starting drag (for tests and demos).
+    // The game's own flags: --autoplay-start-only plays only the starting drag (for tests and
+    // demos); --autoplay-no-charge plays the level but runs over the ending's charge tiles straight.
     Autopilot::Mode mode = Autopilot::Mode::Play;
-    for (auto it = args.begin(); it != args.end();)
-        if (*it == "--autoplay-start-only") {
+    Autopilot::Settings settings;
+    for (std::string& arg : args)
+        if (arg == "--autoplay-start-only") {
             mode = Autopilot::Mode::StartOnly;
-            *it = "--autoplay";
-            ++it;
-        } else {
-            ++it;
+            arg = "--autoplay";
+        } else if (arg == "--autoplay-no-charge") {
+            settings.chargeTiles = false;
+            arg = "--autoplay";
         }
     Engine::ApplicationOptions options;
     bool help = false;
     std::string error;
-    const std::string usage = Engine::UsageText("  --autoplay-start-only  the autopilot gives the starting drag and nothing more\n");
+    const std::string usage = Engine::UsageText(
+        "  --autoplay-start-only  the autopilot gives the starting drag and nothing more\n"
+        "  --autoplay-no-charge   the autopilot plays, but does not bend back over the ending's charge tiles\n");
     if (!Engine::ParseArguments(args, options, help, error)) {
         std::fprintf(stderr, "sarvo: %s\n%s", error.c_str(), usage.c_str());
         return 2;
@@ -77,7 +83,7 @@ int main(int argc, char** argv) {
 
     RunReport report(app.GetWorld());
     std::optional<Autopilot> pilot;
-    if (options.autoplay) pilot.emplace(app.GetWorld(), mode);
+    if (options.autoplay) pilot.emplace(app.GetWorld(), mode, settings);
     int framesSinceOutcome = 0;
     app.BeforeFrame = [&] {
         if (pilot) pilot->Update(app.PointerInput(), Engine::Vector2(Engine::Screen::Width(), Engine::Screen::Height()));

@@ -83,7 +83,7 @@ void BM_Level01Autoplay(benchmark::State& state) {
         const std::string output = RunSarvo({"--headless", "--autoplay", "--scene", "levels/Level01"}, data, error);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const long frames = FramesOf(output);
-        if (frames <= 0 || output.find("outcome=track-end") == std::string::npos) {
+        if (frames <= 0 || output.find("outcome=level-end") == std::string::npos) {
             state.SkipWithError(error.empty() ? "the autopilot did not reach the end" : error.c_str());
             return;
         }

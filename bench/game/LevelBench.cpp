@@ -109,7 +109,7 @@ void BM_Level01Autoplay(benchmark::State& state) {
         frames = static_cast<double>(app.FramesRun());
         steadyAllocations += static_cast<double>(allocations);
         steadyFrames += frames - kSteadyFrom;
-        if (report.GetOutcome() != RunReport::Outcome::TrackEnd) state.SkipWithError("the autopilot did not reach the end");
+        if (report.GetOutcome() != RunReport::Outcome::LevelEnd) state.SkipWithError("the autopilot did not end the level");
         state.ResumeTiming();
     }
     state.counters["realtime_x"] = gameSeconds / wallSeconds;

@@ -58,8 +58,10 @@ void Autopilot::Update(Engine::IPointerSink& sink, Engine::Vector2 screen) {
         sink.PointerMove(m_At, kFinger);
         return;
     }
-    if (!bend && (player->CanPlayerJump() || m_Mode == Mode::StartOnly || !m_Started)) {
-        Release(sink);  // a jump (or the start) wants the release at once
+    const bool letGo = player->CanPlayerJump() || m_Mode == Mode::StartOnly || !m_Started ||
+                       AtBendForward(player->GetTransform().GetPosition().z);
+    if (!bend && letGo) {
+        Release(sink);  // a jump (or the start, or the ending's bend forward) wants the release at once
         return;
     }
     // Bending goes to the full drag at once; straightening eases back so the spine does not whip
@@ -109,10 +111,22 @@ bool Autopilot::WantsBend(float z, float headZ, const PlayerControlling::PlayerM
                 if (z >= releaseAt - speed * JumpHold(i, movement)) return true;
                 break;
             }
+            case TrackFeatureKind::Charge: {
+                if (!m_Settings.chargeTiles || z > f.end) continue;
+                const float window = lead + (m_Down ? m_Settings.stayBent : 0.0f);
+                if (f.start - z < speed * window + 1.0f) return true;
+                break;
+            }
             default:
                 break;
         }
     }
+    return false;
+}
+
+bool Autopilot::AtBendForward(float z) const {
+    for (const TrackFeature& f : m_Track)
+        if (f.kind == TrackFeatureKind::BendForward && z >= f.start) return true;
     return false;
 }
 

@@ -12,6 +12,9 @@
 //   with a wall soon after it is released early enough to meet the wall high in its flight.
 // - coins: it takes those its line passes through and never leaves that line for one: a bend or a
 //   jump held longer for a coin could meet a bar or miss the landing.
+// - the ending: it bends fully back over the charge tiles (each one passed bent back counts
+//   towards the run through the wall tiles) and lets go at the bend-forward zone, where the drag
+//   surface goes off; with `chargeTiles` off it runs over them straight.
 // In start-only mode it gives the starting drag and then nothing more (the character runs
 // straight into everything).
 #include "engine/app/InputPump.h"
@@ -47,6 +50,7 @@ public:
         float wallReach = 5.0f;       // units past a jump zone's end within which a wall is jumped into
         float dragFraction = 0.3f;    // of the screen height: past the full-bend drag
         int straightenFrames = 18;    // frames over which the finger eases back after a bar
+        bool chargeTiles = true;      // bend back over the ending's charge tiles
     };
 
     Autopilot(Engine::World& world, Mode mode);
@@ -59,6 +63,8 @@ public:
 
 private:
     bool WantsBend(float z, float headZ, const PlayerControlling::PlayerMovement& movement, int springs, bool canJump);
+    // The character is at or past the ending's bend-forward zone: the finger lifts at once.
+    bool AtBendForward(float z) const;
     // Where the jump from the jump zone at m_Track[index] is released.
     float ReleasePoint(size_t index) const;
     // How long that jump is held, s.

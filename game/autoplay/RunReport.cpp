@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Joint.h"
+#include "game/ending/WallBossImpactor.h"
 #include "game/environment/Collectible.h"
 #include "game/player/FeverMode.h"
 #include "game/player/PlayerController.h"
@@ -23,6 +24,7 @@ RunReport::~RunReport() { Detach(); }
 
 const char* RunReport::OutcomeName(Outcome outcome) {
     switch (outcome) {
+        case Outcome::LevelEnd: return "level-end";
         case Outcome::TrackEnd: return "track-end";
         case Outcome::GameOver: return "game-over";
         case Outcome::Drowned: return "drowned";
@@ -32,8 +34,16 @@ const char* RunReport::OutcomeName(Outcome outcome) {
 }
 
 std::string RunReport::ResultLine(long frames) const {
-    return fmt::format("result: outcome={} frames={} springs={} hits={} passes={} fevers={} walls={} coins={} coins-total={}",
-                       OutcomeName(m_Outcome), frames, m_Springs, m_Hits, m_Passes, m_Fevers, m_Walls, Coins(), m_CoinsTotal);
+    return fmt::format(
+        "result: outcome={} frames={} springs={} hits={} passes={} fevers={} walls={} coins={} coins-total={} tile={:g} reward={} "
+        "boss-walls={}",
+        OutcomeName(m_Outcome), frames, m_Springs, m_Hits, m_Passes, m_Fevers, m_Walls, Coins(), m_CoinsTotal, m_Tile, m_Reward,
+        m_BossWalls);
+}
+
+bool RunReport::IsOver() const {
+    if (m_Outcome == Outcome::LevelEnd) return m_RewardGiven;
+    return m_Outcome != Outcome::Running;
 }
 
 namespace {
@@ -49,6 +59,13 @@ std::string PositionLine(const Engine::Vector3& at, float bend) {
                        Unsigned(bend, 1));
 }
 
+int RunReport::BurstWalls(const std::vector<Engine::Ref<Environment::WallDestroyer>>& walls) {
+    int burst = 0;
+    for (const auto& ref : walls)
+        if (const Environment::WallDestroyer* wall = ref.Get(); wall && wall->IsDestroyed()) ++burst;
+    return burst;
+}
+
 std::string RunReport::PositionLine() const { return Autoplay::PositionLine(m_Position, m_Bend); }
 
 void RunReport::Attach() {
@@ -59,11 +76,24 @@ void RunReport::Attach() {
                 actions->OnCrossLimbo.AddListener(SARVO_METHOD(this, RunReport::CountPass));
                 m_Bars.emplace_back(actions);
             }
-            if (auto* wall = dynamic_cast<Environment::WallDestroyer*>(c)) m_WallDestroyers.emplace_back(wall);
+            if (auto* wall = dynamic_cast<Environment::WallDestroyer*>(c)) {
+                // The ending's walls answer the boss: its impactor sits on the wall or just above it.
+                const Engine::Transform* parent = o.GetTransform().GetParent();
+                const bool boss = o.GetComponent<Ending::WallBossImpactor>() ||
+                                  (parent && parent->GetSceneObject().GetComponent<Ending::WallBossImpactor>());
+                (boss ? m_BossWallDestroyers : m_WallDestroyers).emplace_back(wall);
+            }
+            if (auto* ending = dynamic_cast<Ending::EndingManager*>(c); ending && !m_Ending) {
+                ending->OnEndLevel.AddListener(SARVO_METHOD(this, RunReport::EndedLevel));
+                m_Ending = Engine::Ref<Ending::EndingManager>(ending);
+            }
             if (auto* coin = dynamic_cast<Environment::Collectible*>(c); coin && !m_Coins && coin->Resource())
                 m_Coins = coin->Resource();
         }
     });
+    // A level whose coins are all the ending's reward still reports them.
+    if (const Ending::EndingManager* ending = m_Ending.Get(); ending && !m_Coins)
+        m_Coins = Engine::Ref<Tovik::Framework::PrimaryResourceSystem::IntResource>(ending->Coin());
     if (const auto* coins = m_Coins.Get()) m_CoinsAtStart = m_CoinsTotal = coins->GetValue();
     for (const TrackFeature& f : ReadTrack(m_World)) {
         if (f.kind == TrackFeatureKind::Water) f.zone->OnEnterPlayer.AddListener(SARVO_METHOD(this, RunReport::Drowned));
@@ -89,6 +119,10 @@ void RunReport::Detach() {
         }
     m_Zones.clear();
     m_WallDestroyers.clear();
+    m_BossWallDestroyers.clear();
+    if (Ending::EndingManager* ending = m_Ending.Get())
+        ending->OnEndLevel.RemoveListener(SARVO_METHOD(this, RunReport::EndedLevel));
+    m_Ending.Reset();
     m_Attached = false;
 }
 
@@ -106,11 +140,9 @@ void RunReport::Decide(Outcome outcome) {
 
 void RunReport::Drowned(Engine::Collider*, PlayerController*) { Decide(Outcome::Drowned); }
 
-void RunReport::ReachedEnd(Engine::Collider*, PlayerController* player) {
-    m_EndReached = true;
-    if (m_Outcome == Outcome::Running && player && player->Movement()) player->Movement()->StandStopped();
-    Decide(Outcome::TrackEnd);
-}
+void RunReport::ReachedEnd(Engine::Collider*, PlayerController*) { Decide(Outcome::TrackEnd); }
+
+void RunReport::EndedLevel(PlayerController*) { Decide(Outcome::LevelEnd); }
 
 void RunReport::Update() {
     if (!m_Attached) {
@@ -118,15 +150,19 @@ void RunReport::Update() {
         if (!m_Player) return;  // nothing to watch yet
         Attach();
     }
+    if (const Ending::EndingManager* ending = m_Ending.Get()) {
+        if (ending->IsEnteredWall()) m_Tile = ending->WallsScore();
+        m_Reward = ending->Reward();
+        m_RewardGiven = ending->IsRewardGiven();
+    }
+    if (const auto* coins = m_Coins.Get()) m_CoinsTotal = coins->GetValue();
     PlayerController* player = m_Player.Get();
     if (!player) {
         Decide(Outcome::GameOver);
         return;
     }
-    if (const auto* coins = m_Coins.Get()) m_CoinsTotal = coins->GetValue();
-    m_Walls = 0;
-    for (const auto& ref : m_WallDestroyers)
-        if (const Environment::WallDestroyer* wall = ref.Get(); wall && wall->IsDestroyed()) ++m_Walls;
+    m_Walls = BurstWalls(m_WallDestroyers);
+    m_BossWalls = BurstWalls(m_BossWallDestroyers);
     m_Springs = player->SpringCount();
     m_Position = player->GetTransform().GetPosition();
     m_Bend = 0;

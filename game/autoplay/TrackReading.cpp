@@ -5,6 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "framework/events/EventRegisteror.h"
 #include "framework/events/RegisterData.h"
+#include "game/ending/ChargeTile.h"
+#include "game/ending/EndingManager.h"
 #include "game/environment/WallDestroyer.h"
 
 #include <algorithm>
@@ -22,8 +24,9 @@ namespace {
 constexpr int kDamage = 2;
 constexpr int kEnterJumpZone = 5;
 constexpr int kDrownGameOver = 7;
-// WallPlayerImpactor's action position of TryToDestroyWall.
+// WallPlayerImpactor's action position of TryToDestroyWall, ChargeTile's of CheckPlayerBending.
 constexpr int kTryToDestroyWall = 0;
+constexpr int kCheckPlayerBending = 0;
 // Zone's event position of OnEnterPlayer.
 constexpr int kOnEnterPlayer = 0;
 
@@ -56,6 +59,7 @@ std::vector<TrackFeature> ReadTrack(const Engine::World& world) {
         if (object.GetName() == "Finish Line")
             if (Zone* zone = object.GetComponent<Zone>()) add(TrackFeatureKind::End, zone);
         for (Engine::Component* c : object.GetComponents()) {
+            if (auto* ending = dynamic_cast<Ending::EndingManager*>(c)) add(TrackFeatureKind::BendForward, ending->BendForwardZone());
             auto* registeror = dynamic_cast<Events::EventRegisteror*>(c);
             if (!registeror) continue;
             for (const Events::RegisterData& record : registeror->Registers()) {
@@ -63,6 +67,10 @@ std::vector<TrackFeature> ReadTrack(const Engine::World& world) {
                 Events::IMultipleEventHandler* handler = Events::HolderOf<Events::IMultipleEventHandler>(record.m_Action);
                 auto* zone = dynamic_cast<Zone*>(Events::HolderOf<Events::IMultipleEvent>(record.m_Event));
                 if (!zone) continue;
+                if (dynamic_cast<Ending::ChargeTile*>(handler)) {
+                    if (record.m_ActionIndex == kCheckPlayerBending) add(TrackFeatureKind::Charge, zone);
+                    continue;
+                }
                 if (dynamic_cast<Environment::WallPlayerImpactor*>(handler)) {
                     if (record.m_ActionIndex == kTryToDestroyWall) add(TrackFeatureKind::Wall, zone);
                     continue;

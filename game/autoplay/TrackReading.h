@@ -2,7 +2,8 @@
 // What a player sees of the track: the limbo bars, jump zones, water gaps and walls, read from the
 // zones of the loaded scene and the stored wiring that gives each zone its meaning (a zone wired to
 // Damage is a bar's, to EnterJumpZone a jump zone, to DrownGameOver water, to TryToDestroyWall a
-// wall's), plus the end zone (the zone on the scene object named "Finish Line").
+// wall's, to CheckPlayerBending a charge tile's), plus the end zone (the zone on the scene object
+// named "Finish Line") and the ending manager's bend-forward zone.
 //
 // Distances are world z along the track; heights world y.
 #include "engine/core/World.h"
@@ -12,7 +13,7 @@
 
 namespace Tovik::Sarvo::Autoplay {
 
-enum class TrackFeatureKind { Bar, Jump, Water, End, Wall };
+enum class TrackFeatureKind { Bar, Jump, Water, End, Wall, Charge, BendForward };
 
 struct TrackFeature {
     TrackFeatureKind kind;

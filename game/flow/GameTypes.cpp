@@ -12,6 +12,7 @@
 #include "framework/timers/TimerTypes.h"
 #include "framework/ui/ResourceCollectingEvents.h"
 #include "framework/ui/ResourceTextTypes.h"
+#include "game/ending/EndingManager.h"
 #include "game/ending/WallBossImpactor.h"
 #include "game/environment/BrickObject.h"
 #include "game/environment/LimboBar.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes() {
     Environment::RegisterZoneTypes();
     Environment::RegisterBrickTypes();
     Ending::RegisterWallBossTypes();
+    Ending::RegisterEndingManagerTypes();
     UI::RegisterInputTypes();
     Brontel::HalcyoSDK::RegisterSdkTypes();
     Brontel::Internal::DebugAds::RegisterDebugAdsTypes();

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Whole runs of Level01 through the sarvo executable, judged by the lines it prints:
 #   result: outcome=... frames=N springs=N hits=N passes=N fevers=N walls=N coins=N coins-total=N
+#           tile=X reward=N boss-walls=N
 #   player: x=... y=... z=... bend=...
 # usage: Level01Runs.sh <case> <sarvo> <work folder> <source folder> [<image-compare>]
 set -u
@@ -20,6 +21,11 @@ run() {  # run <name> <args...>: prints sarvo's output; fails on a non-zero stat
 }
 bars=$(grep -c '^bar ' "$level")
 walls=$(grep -c '^wall ' "$level")
+# The multipliers of the ending's wall tiles, in their order along the track.
+multipliers=$(grep -o '"m_ScoreCoefficient": *[0-9.]*' "$src/assets/templates/ending/Ending.template.json" | sed 's/.*: *//')
+# at_least <a> <b>, below <a> <b>: a >= b, a < b as numbers.
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a != "" && a + 0 >= b + 0) }'; }
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a != "" && a + 0 < b + 0) }'; }
 
 # same_end <output> <output>: the same result line, the character in the same place to 1e-4 and
 # bent the same to the 0.1 degree the line shows.
@@ -51,10 +57,18 @@ starts() {
 
 case $case in
 clears)
-    # The autopilot clears every bar and both gaps, bursts every wall and reaches the end.
+    # The autopilot clears every bar and both gaps, bursts every wall and ends the level through the
+    # ending: charged over the tiles, it pushes the boss to the fourth wall tile or further, and the
+    # reward paid is in the stored total beside the coins picked up (a fresh data folder: from 0).
     out=$(run clears --headless --autoplay) || exit 1
     line=$(printf '%s\n' "$out" | grep '^result: ')
-    [ "$(field "$line" outcome)" = track-end ] || fail "outcome is not track-end: $line"
+    [ "$(field "$line" outcome)" = level-end ] || fail "outcome is not level-end: $line"
+    fourth=$(printf '%s\n' "$multipliers" | sed -n 4p)
+    [ -n "$fourth" ] || fail "the ending has fewer than four wall tiles"
+    at_least "$(field "$line" tile)" "$fourth" || fail "the run stopped before the fourth wall tile (x$fourth): $line"
+    [ "$(field "$line" reward)" -gt 0 ] || fail "no reward paid: $line"
+    [ "$(field "$line" coins-total)" = $(($(field "$line" coins) + $(field "$line" reward))) ] ||
+        fail "coins-total is not the coins picked up plus the reward: $line"
     [ "$(field "$line" hits)" = 0 ] || fail "bars were hit: $line"
     [ "$(field "$line" passes)" = "$bars" ] || fail "not all $bars bars passed cleanly: $line"
     [ "$(field "$line" fevers)" -ge 1 ] || fail "the six-bar run did not start fever mode: $line"
@@ -73,9 +87,20 @@ coins)
     # Every coin of Level01 is one a good player reaches without touching a bar (each is worth 1).
     placed=$(awk '$1 == "coin" { n += $3 } END { print n + 0 }' "$level")
     [ "$placed" -gt 0 ] && [ "$c1" = "$placed" ] || fail "the autopilot picked up $c1 of the $placed coins: $l1"
-    [ "$t1" = "$c1" ] || fail "a fresh data folder does not start from 0 coins: $l1"
-    [ "$t2" = $((t1 + c2)) ] || fail "the second total is not the first plus the second run's coins: $l1 / $l2"
+    w1=$(field "$l1" reward) w2=$(field "$l2" reward)
+    [ "$t1" = $((c1 + w1)) ] || fail "a fresh data folder does not start from 0 coins: $l1"
+    [ "$t2" = $((t1 + c2 + w2)) ] || fail "the second total is not the first plus the second run's coins and reward: $l1 / $l2"
     [ "$(field "$l2" hits)" = 0 ] || fail "bars were hit on the way to the coins: $l2"
+    ;;
+no-charge)
+    # Running over the charge tiles straight leaves the run through the wall tiles shorter: a lower
+    # tile and a smaller reward than the full run's, the level still ended.
+    full=$(run full --headless --autoplay) || exit 1
+    flat=$(run flat --headless --autoplay-no-charge) || exit 1
+    l1=$(printf '%s\n' "$full" | grep '^result: ') l2=$(printf '%s\n' "$flat" | grep '^result: ')
+    [ "$(field "$l2" outcome)" = level-end ] || fail "the uncharged run did not end the level: $l2"
+    below "$(field "$l2" tile)" "$(field "$l1" tile)" || fail "the uncharged run reached no lower tile: $l2 / $l1"
+    [ "$(field "$l2" reward)" -lt "$(field "$l1" reward)" ] || fail "the uncharged run was paid no less: $l2 / $l1"
     ;;
 start-only)
     # One starting drag and nothing more: the character runs into the bars until the game is over.
@@ -122,6 +147,27 @@ screenshot)
         'BEGIN { exit !(z > bar - 2 && z < bar + 1 && bend <= -90) }' ||
         fail "not bent back at the first bar (z=$bar): $p"
     "$compare" "$work/bent.png" "$src/tests/data/app/Level01Bent.png" || fail "the picture differs from tests/data/app/Level01Bent.png"
+    ;;
+push-screenshot)
+    # In the push through the wall tiles: bent forward into the battering posture, the boss ahead of
+    # the head, walls broken and a tile reached, the level not yet over.
+    compare=$5
+    out=$(run push --autoplay --seed 1 --frames 2010 --screenshot "$work/push.png") || exit 1
+    line=$(printf '%s\n' "$out" | grep '^result: ') p=$(printf '%s\n' "$out" | grep '^player: ')
+    [ "$(field "$line" outcome)" = running ] && [ "$(field "$line" boss-walls)" -ge 1 ] &&
+        at_least "$(field "$line" tile)" 1 || fail "not pushing the boss through the wall tiles: $line"
+    at_least "$(field "$p" bend)" 90 || fail "not bent forward: $p"
+    "$compare" "$work/push.png" "$src/tests/data/app/Level01Push.png" || fail "the picture differs from tests/data/app/Level01Push.png"
+    ;;
+stop-screenshot)
+    # After the stop: the level ended, the character stands straight where it stopped and the boss
+    # has flown on.
+    compare=$5
+    out=$(run stop --autoplay --seed 1 --frames 2200 --screenshot "$work/stop.png") || exit 1
+    line=$(printf '%s\n' "$out" | grep '^result: ') p=$(printf '%s\n' "$out" | grep '^player: ')
+    [ "$(field "$line" outcome)" = level-end ] || fail "the level has not ended: $line"
+    awk -v bend="$(field "$p" bend)" 'BEGIN { exit !(bend > -5 && bend < 5) }' || fail "not standing straight: $p"
+    "$compare" "$work/stop.png" "$src/tests/data/app/Level01Stopped.png" || fail "the picture differs from tests/data/app/Level01Stopped.png"
     ;;
 start-frames-100ms)
     # Ten frames a second: down, past the threshold, the whole drag, a hold, up.

@@ -75,6 +75,7 @@ const char* Usage(Kind kind, bool use) {
         case Kind::End: return "end <z>";
         case Kind::Wall: return "wall <z>";
         case Kind::Coin: return "coin <z> <count> <spacing> <height> [<x>]";
+        case Kind::Ending: return "ending <z>";
         case Kind::Object: return "object <template> [<x> <y> <z>]";
     }
     return "";
@@ -179,7 +180,7 @@ private:
     void Use(const std::vector<std::string_view>& args) {
         if (args.empty()) return WrongCount(Kind::Floor, true);
         auto kind = KindNamed(args[0]);
-        if (!kind) return Error(fmt::format("unknown kind '{}' (expected floor, bar, jump, water, end, wall or coin)", args[0]));
+        if (!kind) return Error(fmt::format("unknown kind '{}' (expected floor, bar, jump, water, end, wall, coin or ending)", args[0]));
         if (args.size() != (*kind == Kind::Bar ? 3u : 2u)) return WrongCount(*kind, true);
         std::vector<Number> numbers;
         if (!TemplatePath(args[1]) || !Numbers({args.begin() + 2, args.end()}, numbers)) return;
@@ -240,7 +241,7 @@ private:
     }
 
     void Feature(Kind kind, const std::vector<std::string_view>& args) {
-        const size_t count = kind == Kind::End || kind == Kind::Wall ? 1 : 2;
+        const size_t count = kind == Kind::End || kind == Kind::Wall || kind == Kind::Ending ? 1 : 2;
         if (args.size() != count) return WrongCount(kind, false);
         std::vector<Number> n;
         if (!Numbers(args, n) || !Used(kind, Keyword(kind))) return;
@@ -274,6 +275,7 @@ private:
                     [[fallthrough]];
                 case Kind::End:
                 case Kind::Wall:
+                case Kind::Ending:
                     if (!on(p.z))
                         Error(fmt::format("{} at z={} is outside the track ({})", Keyword(p.kind), Num(p.z), trackRange));
                     break;
@@ -344,6 +346,7 @@ std::string_view Keyword(Kind kind) {
         case Kind::End: return "end";
         case Kind::Wall: return "wall";
         case Kind::Coin: return "coin";
+        case Kind::Ending: return "ending";
         case Kind::Object: return "object";
     }
     return "";

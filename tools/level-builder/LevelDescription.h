@@ -4,7 +4,7 @@
 //
 // The text has one statement a line; '#' starts a comment; tokens are separated by spaces or tabs.
 // Distances along the track (z) are in world units, heights are above the floor:
-//   use <kind> <template>                  kind: floor, jump, water, end, wall or coin
+//   use <kind> <template>                  kind: floor, jump, water, end, wall, coin or ending
 //   use bar <template> <design height>     the height of the bar's underside the template is built for
 //   track <z start> <z end> <width>        the floor runs from z start to z end (one `track` line)
 //   object <template> [<x> <y> <z>]        any template, at the origin unless a position is given
@@ -13,6 +13,7 @@
 //   water <z> <length>                     a water gap from z to z + length (no floor there)
 //   end <z>                                the end of the track
 //   wall <z>                               a brick wall standing at <z> (its zone just before it)
+//   ending <z>                             the bonus run that ends the level, from <z> on
 //   coin <z> <count> <spacing> <height> [<x>]
 //                                          a row of <count> coins from <z> on, <spacing> apart along
 //                                          the track, centred <height> above the floor, <x> across it
@@ -44,9 +45,9 @@ Number operator+(Number a, Number b);
 Number operator-(Number a, Number b);
 
 // What a line places. All but the last are the kinds a `use` line names, in this order.
-enum class Kind { Floor, Bar, Jump, Water, End, Wall, Coin, Object };
-constexpr int UseKindCount = 7;
-std::string_view Keyword(Kind kind);  // "floor", "bar", ..., "wall", "coin", "object"
+enum class Kind { Floor, Bar, Jump, Water, End, Wall, Coin, Ending, Object };
+constexpr int UseKindCount = 8;
+std::string_view Keyword(Kind kind);  // "floor", "bar", ..., "wall", "coin", "ending", "object"
 
 struct TemplateUse {
     std::string path;     // empty: no `use` line for this kind
@@ -80,7 +81,7 @@ struct LevelError {
 
 struct LevelDescription {
     std::string file;                                // as given, for messages
-    std::array<TemplateUse, UseKindCount> uses;      // by kind, Floor to Coin
+    std::array<TemplateUse, UseKindCount> uses;      // by kind, Floor to Ending
     std::optional<Track> track;                      // when a valid `track` line was given
     std::vector<Placement> placements;               // the lines that parsed
     std::vector<LevelError> errors;                  // by line; whole-file errors last

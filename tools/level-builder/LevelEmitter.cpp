@@ -22,6 +22,7 @@ const char* DisplayName(Kind kind) {
         case Kind::End: return "Track End";
         case Kind::Wall: return "Wall";
         case Kind::Coin: return "Coin";
+        case Kind::Ending: return "Ending";
         case Kind::Object: return "";
     }
     return "";
@@ -195,7 +196,8 @@ Json EmitScene(const LevelDescription& description) {
                 instance["scale"] = Vec(1, 1, p->size.value);
                 break;
             case Kind::End:
-            case Kind::Wall: instance["position"] = Vec(0, 0, p->z.value); break;
+            case Kind::Wall:
+            case Kind::Ending: instance["position"] = Vec(0, 0, p->z.value); break;
             case Kind::Coin: instance["position"] = Vec(p->x, p->y, CoinZ(*p, e.coin)); break;
             case Kind::Object: instance["position"] = Vec(p->x, p->y, p->z); break;
         }

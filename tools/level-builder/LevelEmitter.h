@@ -10,12 +10,13 @@
 //   water z l      position [0, 0, z], scale [1, 1, l]; "Water 1", "water1", ...
 //   end z          position [0, 0, z]; "Track End 1", "end1", ...
 //   wall z         position [0, 0, z]; "Wall 1", "wall1", ...
+//   ending z       position [0, 0, z]; "Ending 1", "ending1", ...
 //   coin z n s h x one instance per coin, position [x, h, z + i s] for i = 0 .. n - 1; "Coin 1",
 //                  "coin1", ... counted over all rows
 //   object t x y z position [x, y, z] (the origin when not given); the template's own name; the id is
 //                  the template's last path part in lower camel case ("LevelSetup" → "levelSetup"),
 //                  with 2, 3, ... added when that id is already taken.
-// Order: the `object` lines written before the first bar, jump, water, end, wall or coin line; then the floor;
+// Order: the `object` lines written before the first bar, jump, water, end, wall, coin or ending line; then the floor;
 // then every later line in the order written. Numbers are counted per kind in that order.
 #include "tools/level-builder/LevelDescription.h"
 

@@ -79,7 +79,8 @@ class RunSoundsTest : public ::testing::TestWithParam<RunCase> {};
 TEST_P(RunSoundsTest, ARunPlaysItsMomentsOnPooledSources) {
     const RunCase& c = GetParam();
     Testing::TempFolder data("sarvo-sounds-run");
-    Engine::Application app(Level01Run::Options(2000, data));
+    // Long enough for the ending to end the level.
+    Engine::Application app(Level01Run::Options(2200, data));
     ASSERT_TRUE(app.Start());
     Tovik::Sarvo::Autoplay::Autopilot pilot(app.GetWorld(), c.mode);
     std::set<std::string> lent;

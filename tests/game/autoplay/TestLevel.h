@@ -2,6 +2,8 @@
 // A small level of a test's own: the game's assets with one more scene, levels/Test, holding the
 // level setup, the player at the start and the given instances (floors included), as a scene file
 // lists them after a comma.
+#include "engine/app/Application.h"
+#include "game/flow/GameTypes.h"
 #include "testing/TempFolder.h"
 
 #include <filesystem>
@@ -30,6 +32,19 @@ public:
     }
     std::string Assets() const { return m_Folder.Path() + "/assets"; }
     std::string Data() const { return m_Folder.Path() + "/data"; }
+    // A headless run of levels/Test for `frames` frames over the level's own data folder, with the
+    // game's types registered.
+    Engine::ApplicationOptions Options(long frames) const {
+        Engine::RegisterEngineTypes();
+        Tovik::Sarvo::RegisterGameTypes();
+        Engine::ApplicationOptions options;
+        options.headless = true;
+        options.frames = frames;
+        options.scene = "levels/Test";
+        options.dataDirectory = Data();
+        options.assetsDirectory = Assets();
+        return options;
+    }
 
 private:
     Testing::TempFolder m_Folder;

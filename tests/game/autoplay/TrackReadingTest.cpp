@@ -1,6 +1,6 @@
 // The autopilot's picture of Level01 matches the level's description: every bar, jump zone, water
 // gap and wall of assets/levels/Level01.level is found through the zones' wiring, where the
-// description puts it, and the finish line after them all.
+// description puts it, and after them all the ending's charge tiles, followed by its bend-forward zone.
 #include "game/autoplay/TrackReading.h"
 
 #include "engine/app/Application.h"
@@ -26,7 +26,7 @@ struct Described {
     std::vector<std::pair<float, float>> jumps;   // z, length
     std::vector<std::pair<float, float>> waters;  // z, length
     std::vector<float> walls;                     // z
-    float end = 0;
+    float ending = 0;  // z
 };
 
 Described ReadDescription() {
@@ -42,7 +42,7 @@ Described ReadDescription() {
         else if (keyword == "jump" && words >> a >> b) d.jumps.emplace_back(a, b);
         else if (keyword == "water" && words >> a >> b) d.waters.emplace_back(a, b);
         else if (keyword == "wall" && words >> a) d.walls.push_back(a);
-        else if (keyword == "end" && words >> a) d.end = a;
+        else if (keyword == "ending" && words >> a) d.ending = a;
     }
     return d;
 }
@@ -98,10 +98,17 @@ TEST(TrackReadingTest, Level01ReadsAsItsDescriptionWritesIt) {
         EXPECT_GT(walls[i].start, described.walls[i] - 1.5f);
     }
 
-    const auto ends = Of(track, TrackFeatureKind::End);
-    ASSERT_EQ(ends.size(), 1u);
-    EXPECT_NEAR(ends[0].start, described.end, 1e-3f);
-    EXPECT_GT(ends[0].start, bars.back().end);
+    // The charge tiles, one after another from the ending on, and past them the zone that tips the
+    // character forward.
+    const auto charges = Of(track, TrackFeatureKind::Charge);
+    ASSERT_GE(charges.size(), 8u);
+    EXPECT_GT(charges.front().start, described.ending);
+    EXPECT_GT(charges.front().start, bars.back().end);
+    for (size_t i = 1; i < charges.size(); ++i) EXPECT_GE(charges[i].start, charges[i - 1].end);
+    const auto bendForward = Of(track, TrackFeatureKind::BendForward);
+    ASSERT_EQ(bendForward.size(), 1u);
+    EXPECT_GE(bendForward[0].start, charges.back().end);
+    EXPECT_TRUE(Of(track, TrackFeatureKind::End).empty());
     world.UnloadActiveScene();
 }
 

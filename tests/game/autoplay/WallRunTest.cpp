@@ -55,16 +55,8 @@ struct Outcome {
 // Plays levels/Test for `frames` frames with the autopilot in `mode`; `fever` switches fever mode
 // on once the run is under way.
 Outcome Play(const std::string& instances, Autopilot::Mode mode, bool fever, long frames) {
-    Engine::RegisterEngineTypes();
-    Tovik::Sarvo::RegisterGameTypes();
     TestLevels::TestLevel level(TestLevels::kFloor + instances);
-    Engine::ApplicationOptions options;
-    options.headless = true;
-    options.frames = frames;
-    options.scene = "levels/Test";
-    options.dataDirectory = level.Data();
-    options.assetsDirectory = level.Assets();
-    Engine::Application app(options);
+    Engine::Application app(level.Options(frames));
     Outcome run;
     if (!app.Start()) {
         ADD_FAILURE() << "the test level did not start";

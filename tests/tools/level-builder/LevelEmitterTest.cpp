@@ -69,6 +69,7 @@ TEST(LevelEmitter, PlacesEveryFeatureInOrder) {
         "use water templates/track/Water\n"
         "use end templates/track/TrackEnd\n"
         "use wall templates/track/Wall\n"
+        "use ending templates/ending/Ending\n"
         "track -10 260 6\n"
         "object templates/level/LevelSetup\n"
         "object templates/player/Player 0 1 -2\n"
@@ -78,6 +79,7 @@ TEST(LevelEmitter, PlacesEveryFeatureInOrder) {
         "jump 60 8\n"
         "water 70 5\n"
         "wall 76\n"
+        "ending 200\n"
         "end 240\n");
     // The objects written before the first feature, then the floor (-10..70 is 80 long, 75..260 is
     // 185), then the rest as written; bar heights less the design height: 2.4 - 2 = 0.4, 1.5 - 2 = -0.5.
@@ -92,6 +94,7 @@ TEST(LevelEmitter, PlacesEveryFeatureInOrder) {
         {"template": "templates/track/JumpZone", "name": "Jump Zone 1", "id": "jump1", "position": [0, 0, 60], "scale": [1, 1, 8]},
         {"template": "templates/track/Water", "name": "Water 1", "id": "water1", "position": [0, 0, 70], "scale": [1, 1, 5]},
         {"template": "templates/track/Wall", "name": "Wall 1", "id": "wall1", "position": [0, 0, 76]},
+        {"template": "templates/ending/Ending", "name": "Ending 1", "id": "ending1", "position": [0, 0, 200]},
         {"template": "templates/track/TrackEnd", "name": "Track End 1", "id": "end1", "position": [0, 0, 240]}
     ]})");
     EXPECT_EQ(scene, expected) << scene.dump(1);
