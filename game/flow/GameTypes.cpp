@@ -16,6 +16,7 @@
 #include "game/environment/BrickObject.h"
 #include "game/environment/LimboBar.h"
 #include "game/environment/Zone.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/LevelWalls.h"
 #include "game/flow/TouchScreen.h"
 #include "game/player/PlayerController.h"
@@ -45,6 +46,7 @@ void RegisterGameTypes() {
     Environment::RegisterBrickTypes();
     Ending::RegisterWallBossTypes();
     UI::RegisterInputTypes();
+    LevelSystem::RegisterLevelTypes();
     Brontel::HalcyoSDK::RegisterSdkTypes();
     Brontel::Internal::DebugAds::RegisterDebugAdsTypes();
     RegisterPublisherTypes();
