@@ -17,6 +17,7 @@
 #include "game/environment/BrickObject.h"
 #include "game/environment/LimboBar.h"
 #include "game/environment/Zone.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/LevelWalls.h"
 #include "game/flow/TouchScreen.h"
 #include "game/player/PlayerController.h"
@@ -47,6 +48,7 @@ void RegisterGameTypes() {
     Ending::RegisterWallBossTypes();
     Ending::RegisterEndingManagerTypes();
     UI::RegisterInputTypes();
+    LevelSystem::RegisterLevelTypes();
     Brontel::HalcyoSDK::RegisterSdkTypes();
     Brontel::Internal::DebugAds::RegisterDebugAdsTypes();
     RegisterPublisherTypes();

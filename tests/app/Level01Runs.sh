@@ -140,7 +140,7 @@ screenshot)
     # with a coin icon on its way to the meter (a fixed seed places the icons as in the picture).
     compare=$5
     frames=188
-    out=$(run shot --autoplay --seed 1 --frames $frames --screenshot "$work/bent.png") || exit 1
+    out=$(run shot --scene levels/Level01 --autoplay --seed 1 --frames $frames --screenshot "$work/bent.png") || exit 1
     p=$(printf '%s\n' "$out" | grep '^player: ')
     bar=$(awk '$1 == "bar" { print $2; exit }' "$level")
     awk -v z="$(field "$p" z)" -v bend="$(field "$p" bend)" -v bar="$bar" \

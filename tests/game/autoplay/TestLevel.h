@@ -24,6 +24,9 @@ public:
         fs::create_directories(root / "levels");
         for (const auto& entry : fs::directory_iterator(SARVO_SOURCE_DIR "/assets"))
             if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), root / entry.path().filename());
+        // The level setup drives the shipped level list.
+        for (const auto& entry : fs::directory_iterator(SARVO_SOURCE_DIR "/assets/levels"))
+            fs::create_symlink(entry.path(), root / "levels" / entry.path().filename());
         std::ofstream(root / "levels" / "Test.scene.json")
             << R"({"objects": [
                 {"template": "templates/level/LevelSetup", "position": [0, 0, 0]},

@@ -1,0 +1,48 @@
+#include "game/flow/LevelManager.h"
+
+#include "engine/core/CoreTypes.h"
+#include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
+#include "engine/tween/TweenManager.h"
+#include "framework/events/CustomAction.h"
+
+#include <fmt/format.h>
+
+namespace Tovik::Sarvo::LevelSystem {
+
+bool LevelManager::Claim() {
+    if (m_IsLevelRequested) return false;
+    m_IsLevelRequested = true;
+    if (!m_Levels) Engine::Log::Error(fmt::format(fmt::runtime(NoLevelListMessage), GetSceneObject().GetName()), this);
+    return static_cast<bool>(m_Levels);
+}
+
+void LevelManager::RestartLevelDelayed() {
+    if (!Claim()) return;
+    Engine::Tweens::DelayedCall(m_RestartDelay, [levels = m_Levels] {
+        if (LevelList* list = levels.Get()) list->RestartLevel();
+    });
+}
+
+void LevelManager::GotoNextLevelDelayed() {
+    if (!Claim()) return;
+    Engine::Tweens::DelayedCall(m_NextLevelDelay, [levels = m_Levels] {
+        if (LevelList* list = levels.Get()) list->GotoNextLevel();
+    });
+}
+
+void LevelManager::AddActions(Tovik::Framework::GenericEventSystem::ActionList list) {
+    using Tovik::Framework::GenericEventSystem::MakeAction;
+    list.Add(MakeAction(SARVO_METHOD(this, LevelManager::RestartLevelDelayed)));
+    list.Add(MakeAction(SARVO_METHOD(this, LevelManager::GotoNextLevelDelayed)));
+}
+
+void RegisterLevelTypes() {
+    using Engine::TypeRegistry;
+    Engine::RegisterCoreTypes();
+    Tovik::Framework::SceneLoading::RegisterSceneLoadingTypes();
+    TypeRegistry::Register<LevelList, Engine::DataAsset>("Tovik.Sarvo.LevelSystem.LevelList");
+    TypeRegistry::Register<LevelManager, Engine::Component>("Tovik.Sarvo.LevelSystem.LevelManager");
+}
+
+}  // namespace Tovik::Sarvo::LevelSystem
