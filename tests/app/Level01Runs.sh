@@ -152,7 +152,7 @@ push-screenshot)
     # In the push through the wall tiles: bent forward into the battering posture, the boss ahead of
     # the head, walls broken and a tile reached, the level not yet over.
     compare=$5
-    out=$(run push --autoplay --seed 1 --frames 2010 --screenshot "$work/push.png") || exit 1
+    out=$(run push --scene levels/Level01 --autoplay --seed 1 --frames 2010 --screenshot "$work/push.png") || exit 1
     line=$(printf '%s\n' "$out" | grep '^result: ') p=$(printf '%s\n' "$out" | grep '^player: ')
     [ "$(field "$line" outcome)" = running ] && [ "$(field "$line" boss-walls)" -ge 1 ] &&
         at_least "$(field "$line" tile)" 1 || fail "not pushing the boss through the wall tiles: $line"
@@ -163,7 +163,7 @@ stop-screenshot)
     # After the stop: the level ended, the character stands straight where it stopped and the boss
     # has flown on.
     compare=$5
-    out=$(run stop --autoplay --seed 1 --frames 2200 --screenshot "$work/stop.png") || exit 1
+    out=$(run stop --scene levels/Level01 --autoplay --seed 1 --frames 2200 --screenshot "$work/stop.png") || exit 1
     line=$(printf '%s\n' "$out" | grep '^result: ') p=$(printf '%s\n' "$out" | grep '^player: ')
     [ "$(field "$line" outcome)" = level-end ] || fail "the level has not ended: $line"
     awk -v bend="$(field "$p" bend)" 'BEGIN { exit !(bend > -5 && bend < 5) }' || fail "not standing straight: $p"
