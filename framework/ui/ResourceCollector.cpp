@@ -25,14 +25,12 @@ CollectResourceEventHandler::CollectResourceEventHandler() {
 }
 
 void CollectResourceEventHandler::Reset(const ResourceFlyInfo& info, int flierCount, int resourceInitial,
-                                        int resourceIncrease, const std::shared_ptr<Pool>& pool,
-                                        std::shared_ptr<CollectResourceEventHandler> self) {
+                                        int resourceIncrease, const std::shared_ptr<Pool>& pool) {
     m_ResourceInfo = info;
     m_FlierCount = flierCount;
     m_ResourceInitial = resourceInitial;
     m_ResourceIncrease = resourceIncrease;
     m_Pool = pool;
-    m_Self = std::move(self);
     m_ReachedFliers = 0;
     m_FirstFlierReached = false;
     FreeEvents();
@@ -59,9 +57,7 @@ void CollectResourceEventHandler::HandleReachCoin() {
     Call(OnReachAnyFlier, resource, m_ResourceInitial + j * unit, m_ResourceIncrease - j * unit);
     Call(OnReachLastFlier, resource, m_ResourceInitial, m_ResourceIncrease);
     FreeEvents();
-    std::shared_ptr<CollectResourceEventHandler> self = std::move(m_Self);
-    m_Self.reset();
-    if (std::shared_ptr<Pool> pool = m_Pool.lock()) pool->PoolObject(self);
+    if (std::shared_ptr<Pool> pool = m_Pool.lock()) pool->PoolObject(shared_from_this());
 }
 
 void CollectResourceEventHandler::FreeEvents() {
@@ -161,7 +157,7 @@ void ResourceCollector::CollectFrom(IntResource* resource, int initialAmount, in
 
     std::shared_ptr<CollectResourceEventHandler> handler = m_CollectEventHandlers->GetObject();
     CollectResourceEventHandler* h = handler.get();
-    h->Reset(info, count, initialAmount, increaseAmount, m_CollectEventHandlers, handler);
+    h->Reset(info, count, initialAmount, increaseAmount, m_CollectEventHandlers);
     if (onReachFirstFlier) h->OnReachFirstFlier.push_back(std::move(onReachFirstFlier));
     h->OnReachFirstFlier.emplace_back([this](IntResource* r, int i, int d) { OnReachFirstFlier.Invoke(r, i, d); });
     if (onReachAnyFlier) h->OnReachAnyFlier.push_back(std::move(onReachAnyFlier));
@@ -192,7 +188,7 @@ void ResourceCollector::CollectFrom(IntResource* resource, int initialAmount, in
         if (!flier) continue;
         flier->SetMaxStartDelay(m_MaxFlyDelay);
         ::Tovik::Framework::ComponentAssetLinking::Builtins::TransformAssetLink* meter = info.m_Meter.Get();
-        flier->StartMovement(meter ? meter->LinkedObject() : nullptr, [h] { h->HandleReachCoin(); });
+        flier->StartMovement(meter ? meter->LinkedObject() : nullptr, [handler] { handler->HandleReachCoin(); });
     }
     OnStartCollecting.Invoke(resource);
 }

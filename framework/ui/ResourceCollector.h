@@ -68,14 +68,16 @@ struct ResourceFlyInfo {
     }
 };
 
-class CollectResourceEventHandler {
+// A running handler is owned by its fliers' arrival callbacks: the last arrival hands it back to its
+// pool, and fliers destroyed on the way (a scene unloaded mid-flight) free it with them.
+class CollectResourceEventHandler : public std::enable_shared_from_this<CollectResourceEventHandler> {
 public:
     using Pool = Collections::ObjectPool<CollectResourceEventHandler>;
 
     CollectResourceEventHandler();
 
     void Reset(const ResourceFlyInfo& info, int flierCount, int resourceInitial, int resourceIncrease,
-               const std::shared_ptr<Pool>& pool, std::shared_ptr<CollectResourceEventHandler> self);
+               const std::shared_ptr<Pool>& pool);
     // One flier arrived.
     void HandleReachCoin();
     void FreeEvents();
@@ -96,8 +98,6 @@ private:
     int m_ResourceInitial = 0;
     int m_ResourceIncrease = 0;
     std::weak_ptr<Pool> m_Pool;
-    // The pool's share of this handler while it runs: handed back with it after the last arrival.
-    std::shared_ptr<CollectResourceEventHandler> m_Self;
     int m_ReachedFliers = 0;
     bool m_FirstFlierReached = false;
 };

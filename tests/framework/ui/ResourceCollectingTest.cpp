@@ -484,3 +484,29 @@ TEST_F(ResourceCollectingTest, CollectingEventsPassOnTheirOwnResourcesCollection
 }
 
 }  // namespace
+
+namespace {
+
+// Fliers unloaded with their scene take their collection with them: it raises nothing more and
+// holds nothing (under the leak checker, a collection that kept itself alive fails this test),
+// and the next collection runs whole.
+TEST_F(ResourceCollectingTest, ACollectionCutShortByASceneLoadEndsQuietlyAndTheNextRunsWhole) {
+    Load("scenes/Level01");
+    Recorder events;
+    events.Listen(*collector);
+    collector->Collect(coins, 0, 30);
+    world.RunFrames(10);
+    Load("scenes/Level02");
+    EXPECT_EQ(FlierCount(), 0u) << "the fliers went with the first scene";
+    world.RunFrames(kFlightFrames);
+    EXPECT_TRUE(events.any.empty());
+    EXPECT_TRUE(events.last.empty());
+
+    collector->Collect(coins, 30, 20);
+    world.RunFrames(kFlightFrames);
+    ASSERT_EQ(events.last.size(), 1u);
+    EXPECT_EQ(events.last[0].initial, 30);
+    EXPECT_EQ(events.any.size(), 2u);
+}
+
+}  // namespace
