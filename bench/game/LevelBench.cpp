@@ -44,6 +44,17 @@ size_t PiecesOfBurstWalls(const std::vector<Engine::Ref<WallDestroyer>>& walls) 
     return n;
 }
 
+// Level01 headless over the data folder `data`, for `frames` frames.
+Engine::ApplicationOptions Level01Options(const std::string& data, long frames) {
+    Engine::ApplicationOptions options;
+    options.headless = true;
+    options.frames = frames;
+    options.scene = "levels/Level01";
+    options.dataDirectory = data;
+    options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
+    return options;
+}
+
 void BM_Level01Autoplay(benchmark::State& state) {
     Engine::RegisterEngineTypes();
     Tovik::Sarvo::RegisterGameTypes();
@@ -53,13 +64,8 @@ void BM_Level01Autoplay(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Testing::TempFolder data("sarvo-bench-game");
-        Engine::ApplicationOptions options;
-        options.headless = true;
+        Engine::ApplicationOptions options = Level01Options(data.Path(), 60L * 60);
         options.autoplay = true;
-        options.frames = 60L * 60;
-        options.scene = "levels/Level01";
-        options.dataDirectory = data.Path();
-        options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
         Engine::Application app(options);
         if (!app.Start()) {
             state.SkipWithError("Level01 did not start");
@@ -129,13 +135,7 @@ void BM_Level01Load(benchmark::State& state) {
     Engine::RegisterEngineTypes();
     Tovik::Sarvo::RegisterGameTypes();
     Testing::TempFolder data("sarvo-bench-load");
-    Engine::ApplicationOptions options;
-    options.headless = true;
-    options.frames = 1;
-    options.scene = "levels/Level01";
-    options.dataDirectory = data.Path();
-    options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
-    Engine::Application app(options);
+    Engine::Application app(Level01Options(data.Path(), 1));
     if (!app.Start()) {
         state.SkipWithError("Level01 did not start");
         return;
@@ -164,13 +164,7 @@ void BM_Level01ColdStart(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto data = std::make_unique<Testing::TempFolder>("sarvo-bench-cold");
-        Engine::ApplicationOptions options;
-        options.headless = true;
-        options.frames = 1;
-        options.scene = "levels/Level01";
-        options.dataDirectory = data->Path();
-        options.assetsDirectory = SARVO_SOURCE_DIR "/assets";
-        auto app = std::make_unique<Engine::Application>(options);
+        auto app = std::make_unique<Engine::Application>(Level01Options(data->Path(), 1));
         state.ResumeTiming();
         if (!app->Start()) state.SkipWithError("Level01 did not start");
         state.PauseTiming();
