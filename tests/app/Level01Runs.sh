@@ -150,12 +150,14 @@ screenshot)
     ;;
 push-screenshot)
     # In the push through the wall tiles: bent forward into the battering posture, the boss ahead of
-    # the head, walls broken and a tile reached, the level not yet over.
+    # the head at the first wall, the first tile reached and the multipliers of the rest in view, the
+    # level not yet over. (Taken before the first burst: the camera's shake and the flying bricks
+    # differ in their last bits between compilers, and the picture is compared in every build.)
     compare=$5
-    out=$(run push --scene levels/Level01 --autoplay --seed 1 --frames 2010 --screenshot "$work/push.png") || exit 1
+    out=$(run push --scene levels/Level01 --autoplay --seed 1 --frames 1956 --screenshot "$work/push.png") || exit 1
     line=$(printf '%s\n' "$out" | grep '^result: ') p=$(printf '%s\n' "$out" | grep '^player: ')
-    [ "$(field "$line" outcome)" = running ] && [ "$(field "$line" boss-walls)" -ge 1 ] &&
-        at_least "$(field "$line" tile)" 1 || fail "not pushing the boss through the wall tiles: $line"
+    [ "$(field "$line" outcome)" = running ] && at_least "$(field "$line" tile)" 1 ||
+        fail "not pushing the boss through the wall tiles: $line"
     at_least "$(field "$p" bend)" 90 || fail "not bent forward: $p"
     "$compare" "$work/push.png" "$src/tests/data/app/Level01Push.png" || fail "the picture differs from tests/data/app/Level01Push.png"
     ;;
