@@ -42,6 +42,7 @@ void ResourceMeter::OnDisable() {
 void ResourceMeter::OnDestroy() { m_TextChanging.Kill(); }
 
 void ResourceMeter::UpdateText(int amount) {
+    m_Shown = amount;
     if (Engine::UIText* text = m_Text.Get()) text->SetText(NumberFormat::FormatHuge(amount));
 }
 
@@ -70,16 +71,16 @@ void ResourceMeter::CheckResourceCollectStart(IntResource* resource, int initial
                              .SetLink(Engine::Ref<ResourceMeter>(this));
     } else if (counter->IsPlaying()) {
         if (!m_WaitingAnimations) m_WaitingAnimations = std::make_unique<std::deque<CollectAnimation>>();
-        m_WaitingAnimations->push_back(CollectAnimation{add, Engine::Time::Elapsed()});
+        m_WaitingAnimations->push_back(CollectAnimation{add, Engine::Time::Elapsed(), initial + add});
         return;
     }
-    StartCollectAnimation(initial, add, NormalCollectDuration());
+    StartCollectAnimation(initial + add, NormalCollectDuration());
 }
 
-void ResourceMeter::StartCollectAnimation(int initial, int add, float duration) {
+void ResourceMeter::StartCollectAnimation(int to, float duration) {
     m_IsCollecting = true;
-    m_StartAmount = initial;
-    m_EndAmount = initial + add;
+    m_StartAmount = m_Shown;
+    m_EndAmount = std::max(m_Shown, to);
     if (Engine::Tween* counter = m_TextChanging.Get()) {
         counter->OnComplete([this] { EndCollectAnimation(); });
         counter->Restart();
@@ -111,12 +112,12 @@ void ResourceMeter::EndCollectAnimation() {
     m_WaitingAnimations->pop_front();
     const float remaining = NormalCollectDuration() - (Engine::Time::Elapsed() - next.m_StartTime);
     if (remaining > 0) {
-        StartCollectAnimation(m_EndAmount, next.m_AddAmount, remaining);
+        StartCollectAnimation(next.m_EndAmount, remaining);
         return;
     }
     // Everything overdue is shown at once.
-    m_EndAmount += next.m_AddAmount;
-    for (const CollectAnimation& waiting : *m_WaitingAnimations) m_EndAmount += waiting.m_AddAmount;
+    m_EndAmount = std::max(m_EndAmount, next.m_EndAmount);
+    for (const CollectAnimation& waiting : *m_WaitingAnimations) m_EndAmount = std::max(m_EndAmount, waiting.m_EndAmount);
     m_WaitingAnimations->clear();
     m_StartAmount = m_EndAmount;
     UpdateText(m_EndAmount);

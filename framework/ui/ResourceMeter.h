@@ -8,6 +8,9 @@
 // duration are added at once, together with everything queued behind them. m_EachCollectAnimation
 // is restarted on each arrival when it is not playing. The numbers go through
 // NumberFormat::FormatHuge.
+// Collections may land out of order (a later pick-up's flier can arrive first): a count-up goes from
+// what the label shows to the larger of that and the collection's initial value plus its gain, so
+// the label never counts down and ends on the resource's total, never past it.
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/TweenAnimation.h"
@@ -23,6 +26,7 @@ namespace Tovik::Framework::UI::ResourceCollecting {
 struct CollectAnimation {
     int m_AddAmount = 0;
     float m_StartTime = 0;  // game time when it was queued
+    int m_EndAmount = 0;    // the collection's initial value plus its gain
 };
 
 class ResourceMeter : public Engine::Component {
@@ -52,7 +56,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void StartCollectAnimation(int initial, int add, float duration);
+    void StartCollectAnimation(int to, float duration);
     void RestartCollectAnimation(float duration);
     void EndCollectAnimation();
 
@@ -66,6 +70,7 @@ private:
     Engine::TweenHandle m_TextChanging;
     int m_StartAmount = 0;
     int m_EndAmount = 0;
+    int m_Shown = 0;  // the amount on the label
     float m_CollectAnimationTimeScale = 0;
     std::unique_ptr<std::deque<CollectAnimation>> m_WaitingAnimations;
 };

@@ -510,3 +510,30 @@ TEST_F(ResourceCollectingTest, ACollectionCutShortByASceneLoadEndsQuietlyAndTheN
 }
 
 }  // namespace
+
+namespace {
+
+// A later pick-up's flier may land first: the label counts up only, to the resource's total.
+TEST_F(ResourceCollectingTest, GainsLandingOutOfOrderCountUpToTheTotalAndNoFurther) {
+    Load("scenes/Level01");
+    RC::ResourceMeter* meter = world.Find("CoinText")->GetComponent<RC::ResourceMeter>();
+    coins->SetValue(24);
+    meter->CheckToMarkCollecting(coins);
+    meter->CheckResourceCollectStart(coins, 26, 1);  // the fourth pick-up lands first
+    world.RunFrames(5);
+    meter->CheckResourceCollectStart(coins, 24, 1);  // then the others, while it counts
+    meter->CheckResourceCollectStart(coins, 25, 1);
+    world.RunFrames(30);
+    meter->CheckResourceCollectStart(coins, 27, 1);
+    std::vector<int> shown;
+    for (int f = 0; f < 8 * 60; ++f) {
+        world.RunFrames(1);
+        const int now = std::stoi(MeterText());
+        if (shown.empty() || shown.back() != now) shown.push_back(now);
+    }
+    EXPECT_EQ(shown.back(), 28);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "the label counted down";
+    EXPECT_FALSE(meter->IsCollecting());
+}
+
+}  // namespace
