@@ -407,8 +407,8 @@ TEST_P(CanvasRanking, TheFliersGoOverTheTopScreenCanvas) {
     std::string objects = R"({"name": "Eye", "components": [{"type": "Engine.Camera", "id": "eye"}]},
       {"name": "Keeper", "components": [{"type": "Tovik.Framework.UI.ResourceCollecting.ResourceCollectorBlock",
         "fields": {"m_ResourceCollector": {"asset": "resources/Collector"}}}]})";
-    for (const std::string& spec : GetParam().canvases) {
-        std::istringstream in(spec);
+    for (const std::string& entry : GetParam().canvases) {
+        std::istringstream in(entry);
         std::string name, mode;
         int order = 0;
         in >> name >> mode >> order;
