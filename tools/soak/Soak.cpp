@@ -1,5 +1,6 @@
 // sarvo-soak: plays a level with the autopilot N times in a row in one headless application, each
-// level loaded anew through the scene manager once the last one has an outcome, and samples the
+// level loaded anew once the last one has an outcome (by the game's own level flow, which restarts
+// or moves on after a pause; by the scene manager when nothing has loaded 8 s on), and samples the
 // resident memory (RSS) after every level. It fails (status 1) when a level does not start, when one
 // runs past kFrameCapPerLevel without an outcome, or when RSS after the warm-up grows more than 5%
 // above what it was when the warm-up ended.
@@ -26,6 +27,8 @@ using Tovik::Sarvo::Autoplay::Autopilot;
 using Tovik::Sarvo::Autoplay::RunReport;
 
 constexpr long kFrameCapPerLevel = 60L * 60 * 5;
+// The game's level flow loads the next run 3 s (game over) or 6 s (level end) after the outcome.
+constexpr long kOwnLoadAfterFrames = 60L * 8;
 constexpr double kAllowedGrowth = 0.05;
 
 long ResidentKiB() {
@@ -93,11 +96,12 @@ int main(int argc, char** argv) {
     const int warmUp = std::clamp(args.levels / 10, 1, 50);
     std::vector<long> rss;
     std::map<std::string, int> outcomes;
-    long levelStart = 0;
+    long levelStart = 0, outcomeFrame = -1;
     bool failed = false;
     app.BeforeFrame = [&] {
         if (switched) {
             switched = false;
+            outcomeFrame = -1;
             levelStart = app.FramesRun();
             report.emplace(app.GetWorld());
             pilot.emplace(app.GetWorld(), Autopilot::Mode::Play);
@@ -106,6 +110,15 @@ int main(int argc, char** argv) {
             pilot->Update(app.PointerInput(), Engine::Vector2(Engine::Screen::Width(), Engine::Screen::Height()));
     };
     app.AfterFrame = [&] {
+        if (outcomeFrame >= 0 && !switched && app.FramesRun() - outcomeFrame >= kOwnLoadAfterFrames) {
+            outcomeFrame = -1;
+            if (!app.Scenes().LoadScene(args.scene)) {
+                std::fprintf(stderr, "sarvo-soak: %s could not be loaded again\n", args.scene.c_str());
+                failed = true;
+                app.RequestStop();
+            }
+            return;
+        }
         if (!report) return;
         report->Update();
         const long frames = app.FramesRun() - levelStart;
@@ -124,13 +137,8 @@ int main(int argc, char** argv) {
         if (rss.size() % 50 == 0 || rss.size() == 1)
             std::printf("level %zu: rss=%ld KiB %s\n", rss.size(), rss.back(), result.c_str());
         std::fflush(stdout);
-        if (static_cast<int>(rss.size()) >= args.levels) {
-            app.RequestStop();
-        } else if (!app.Scenes().LoadScene(args.scene)) {
-            std::fprintf(stderr, "sarvo-soak: %s could not be loaded again\n", args.scene.c_str());
-            failed = true;
-            app.RequestStop();
-        }
+        if (static_cast<int>(rss.size()) >= args.levels) app.RequestStop();
+        else outcomeFrame = app.FramesRun();
     };
     app.Run();
     if (failed) return 1;
