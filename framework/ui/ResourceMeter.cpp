@@ -27,6 +27,7 @@ void ResourceMeter::OnEnable() {
             collector->OnReachAnyFlier.AddListener(SARVO_METHOD(this, ResourceMeter::CheckResourceEachCollect));
     }
     if (resource) UpdateText(resource->GetValue());
+    m_ShownByCount = false;
 }
 
 void ResourceMeter::OnDisable() {
@@ -47,7 +48,9 @@ void ResourceMeter::UpdateText(int amount) {
 }
 
 void ResourceMeter::UpdateTextOnChangeResource(int amount) {
-    if (!m_IsCollecting) UpdateText(amount);
+    if (m_IsCollecting) return;
+    UpdateText(amount);
+    m_ShownByCount = false;
 }
 
 void ResourceMeter::CheckToMarkCollecting(IntResource* resource) {
@@ -58,6 +61,7 @@ void ResourceMeter::SetTextAmount(float progress) {
     const float t = std::clamp(progress, 0.0f, 1.0f);
     const float value = static_cast<float>(m_StartAmount) + static_cast<float>(m_EndAmount - m_StartAmount) * t;
     UpdateText(static_cast<int>(std::ceil(value)));
+    m_ShownByCount = true;
 }
 
 void ResourceMeter::CheckResourceCollectStart(IntResource* resource, int initial, int add) {
@@ -74,13 +78,15 @@ void ResourceMeter::CheckResourceCollectStart(IntResource* resource, int initial
         m_WaitingAnimations->push_back(CollectAnimation{add, Engine::Time::Elapsed(), initial + add});
         return;
     }
-    StartCollectAnimation(initial + add, NormalCollectDuration());
+    // A label that shows the resource counts from the collection's initial value (a total set
+    // before its collection started comes down to it); one that a count-up left goes on from there.
+    StartCollectAnimation(m_ShownByCount ? m_Shown : initial, initial + add, NormalCollectDuration());
 }
 
-void ResourceMeter::StartCollectAnimation(int to, float duration) {
+void ResourceMeter::StartCollectAnimation(int from, int to, float duration) {
     m_IsCollecting = true;
-    m_StartAmount = m_Shown;
-    m_EndAmount = std::max(m_Shown, to);
+    m_StartAmount = from;
+    m_EndAmount = std::max(from, to);
     if (Engine::Tween* counter = m_TextChanging.Get()) {
         counter->OnComplete([this] { EndCollectAnimation(); });
         counter->Restart();
@@ -112,7 +118,7 @@ void ResourceMeter::EndCollectAnimation() {
     m_WaitingAnimations->pop_front();
     const float remaining = NormalCollectDuration() - (Engine::Time::Elapsed() - next.m_StartTime);
     if (remaining > 0) {
-        StartCollectAnimation(next.m_EndAmount, remaining);
+        StartCollectAnimation(m_Shown, next.m_EndAmount, remaining);
         return;
     }
     // Everything overdue is shown at once.
@@ -121,6 +127,7 @@ void ResourceMeter::EndCollectAnimation() {
     m_WaitingAnimations->clear();
     m_StartAmount = m_EndAmount;
     UpdateText(m_EndAmount);
+    m_ShownByCount = true;
 }
 
 }  // namespace Tovik::Framework::UI::ResourceCollecting

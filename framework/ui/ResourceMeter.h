@@ -8,9 +8,10 @@
 // duration are added at once, together with everything queued behind them. m_EachCollectAnimation
 // is restarted on each arrival when it is not playing. The numbers go through
 // NumberFormat::FormatHuge.
-// Collections may land out of order (a later pick-up's flier can arrive first): a count-up goes from
-// what the label shows to the larger of that and the collection's initial value plus its gain, so
-// the label never counts down and ends on the resource's total, never past it.
+// Collections may land out of order (a later pick-up's flier can arrive first): after a count-up the
+// next one goes on from what the label shows to the larger of that and its collection's initial
+// value plus its gain, so the label never counts down and ends on the resource's total, never past
+// it. A label showing the resource itself counts from the collection's initial value.
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/TweenAnimation.h"
@@ -56,7 +57,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void StartCollectAnimation(int to, float duration);
+    void StartCollectAnimation(int from, int to, float duration);
     void RestartCollectAnimation(float duration);
     void EndCollectAnimation();
 
@@ -70,7 +71,8 @@ private:
     Engine::TweenHandle m_TextChanging;
     int m_StartAmount = 0;
     int m_EndAmount = 0;
-    int m_Shown = 0;  // the amount on the label
+    int m_Shown = 0;             // the amount on the label
+    bool m_ShownByCount = false;  // put there by a count-up, not by the resource
     float m_CollectAnimationTimeScale = 0;
     std::unique_ptr<std::deque<CollectAnimation>> m_WaitingAnimations;
 };
