@@ -3,8 +3,10 @@
 #include "framework/resources/BoolResource.h"
 #include "framework/resources/FloatResource.h"
 #include "framework/resources/IntResource.h"
+#include "framework/resources/ItemResource.h"
 #include "framework/resources/ResourceLoader.h"
 #include "framework/resources/RuntimeDistinguishable.h"
+#include "framework/resources/UpgradableResource.h"
 
 #include "engine/core/CoreTypes.h"
 #include "engine/core/TypeRegistry.h"
@@ -27,6 +29,10 @@ void RegisterResourceTypes() {
     TypeRegistry::Register<FloatResource, RC::StorableResource>(ns + "FloatResource");
     TypeRegistry::Register<BoolResource, RC::StorableResource>(ns + "BoolResource");
     TypeRegistry::Register<ResourceLoader, Engine::Component>(ns + "ResourceLoader");
+    TypeRegistry::Register<BaseUpgradableResource, Engine::DataAsset>(ns + "BaseUpgradableResource");
+    TypeRegistry::Register<UpgradableResource, BaseUpgradableResource>(ns + "UpgradableResource");
+    TypeRegistry::Register<BaseItemResource, BaseUpgradableResource>(ns + "BaseItemResource");
+    TypeRegistry::Register<ItemResource, BaseItemResource>(ns + "ItemResource");
 }
 
 }  // namespace Tovik::Framework::PrimaryResourceSystem
