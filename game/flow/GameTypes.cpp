@@ -6,6 +6,7 @@
 #include "framework/infrastructure/BuiltinLinks.h"
 #include "framework/infrastructure/SceneLoading.h"
 #include "framework/presentation/AudioTypes.h"
+#include "framework/presentation/CanvasGroupFader.h"
 #include "framework/presentation/ParticleUtility.h"
 #include "framework/resources/ResourceTypes.h"
 #include "framework/resources/RuntimeDistinguishable.h"
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
     Framework::SceneLoading::RegisterSceneLoadingTypes();
     Framework::ParticleUtilities::RegisterParticleTypes();
     Framework::Audio::RegisterAudioTypes();
+    Framework::TweenExtensions::RegisterTweenControlTypes();
     Framework::UI::PrimaryResourceSystem::RegisterResourceTextTypes();
     Framework::UI::ResourceCollecting::RegisterResourceCollectingTypes();
     PlayerControlling::RegisterPlayerTypes();
