@@ -4,17 +4,21 @@
 #include "framework/extensions/BoolEvent.h"
 #include "framework/extensions/ConditionalAction.h"
 #include "framework/extensions/DelayEvent.h"
+#include "framework/extensions/EffectActions.h"
 #include "framework/extensions/EnterCollision2DEvent.h"
 #include "framework/extensions/LifeCycleEvents.h"
 #include "framework/extensions/OneTimeAction.h"
+#include "framework/extensions/RendererColors.h"
 #include "framework/extensions/RepeatingDelayEvent.h"
 #include "framework/extensions/RoutineAction.h"
+#include "framework/extensions/SceneObjectActivator.h"
 #include "framework/extensions/SceneReloader.h"
 #include "framework/extensions/TimeGapForwarder.h"
 #include "framework/extensions/TimePauser.h"
 #include "framework/resources/ResourceTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/RenderTypes.h"
 
 #include <string>
 
@@ -45,6 +49,19 @@ void RegisterExtensionTypes() {
     TypeRegistry::Register<TimePauser, DataAsset>(ns + "TimePauser");
     TypeRegistry::Register<TimeScaler, Component>(ns + "TimeScaler");
     TypeRegistry::Register<SceneReloader, DataAsset>(ns + "SceneReloader");
+
+    Engine::RegisterRenderTypes();
+    TypeRegistry::Register<SceneObjectActivator, Component>(ns + "SceneObjectActivator");
+    TypeRegistry::Register<SceneObjectActivatorField, Component>(ns + "SceneObjectActivatorField");
+    TypeRegistry::Register<SceneObjectActivatorArg, DataAsset>(ns + "SceneObjectActivatorArg");
+    TypeRegistry::Register<BehaviourEnabler, Component>("Tovik.Framework.BehaviourEnabler");
+    TypeRegistry::Register<ParticleEmitter, Component>(ns + "ParticleEmitter");
+    TypeRegistry::Register<CameraShakeAction, Component>(ns + "CameraShakeAction");
+    TypeRegistry::Register<CreateAtPositionAction, Component>(ns + "CreateAtPositionAction");
+    TypeRegistry::Register<Highlighter, Component>(ns + "Highlighter");
+    TypeRegistry::Register<RendererColorForwarder, Component>(ns + "RendererColorForwarder");
+    TypeRegistry::Register<RendererColorSetter, Component>(ns + "RendererColorSetter");
+    TypeRegistry::Register<ColorDistributer, Component>(ns + "ColorDistributer");
 }
 
 }  // namespace Tovik::Framework::GenericEventSystem::Extensions
