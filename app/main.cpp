@@ -1,17 +1,19 @@
 // sarvo: the game's executable. See `sarvo --help`.
 //
 // What it adds to the engine's application: the game's types, the autopilot (--autoplay) and the
-// report of the run, printed as one line when the program ends:
+// report of the run, printed as one line when the program ends (with --play-levels N, one line for
+// each of the N levels played, as each ends):
 //     result: outcome=<running|level-end|track-end|game-over|drowned> frames=N springs=N hits=N passes=N fevers=N
-//             walls=N coins=N coins-total=N tile=X reward=N boss-walls=N
+//             walls=N coins=N coins-total=N tile=X reward=N boss-walls=N level=K
 #include "engine/app/Application.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/render/Screen.h"
 #include "game/autoplay/Autopilot.h"
-#include "game/autoplay/RunReport.h"
+#include "game/autoplay/LevelRuns.h"
 #include "game/flow/GameTypes.h"
 #include "publisher/sdk/SDKSetup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +22,7 @@
 namespace {
 
 using Tovik::Sarvo::Autoplay::Autopilot;
-using Tovik::Sarvo::Autoplay::RunReport;
+using Tovik::Sarvo::Autoplay::LevelRuns;
 
 // The assets folder: --assets, else next to the executable, else the source tree's.
 std::string FindAssets() {
@@ -35,9 +37,8 @@ std::string FindAssets() {
 
 // An autoplayed run without a frame limit goes on until it has an outcome (for a level's end, until
 // its reward is paid) and a second more has passed (so the end is on screen), or until this many
-// frames.
+// frames (for each level played).
 constexpr long kAutoplayFrameCap = 60L * 60 * 5;
-constexpr int kFramesAfterOutcome = 60;
 
 }  // namespace
 
@@ -60,8 +61,12 @@ int main(int argc, char** argv) {
     std::string error;
     const std::string usage = Engine::UsageText(
         "  --autoplay-start-only  the autopilot gives the starting drag and nothing more\n"
-        "  --autoplay-no-charge   the autopilot plays, but does not bend back over the ending's charge tiles\n");
-    if (!Engine::ParseArguments(args, options, help, error)) {
+        "  --autoplay-no-charge   the autopilot plays, but does not bend back over the ending's charge tiles\n"
+        "  --play-levels N        with --autoplay or --replay: play N levels in a row through the game's level\n"
+        "                         sequence (a restart after a game over counts), a result line for each\n");
+    int levels = 0;  // --play-levels N; 0: one level alone
+    if (!Tovik::Sarvo::Autoplay::TakeLevelCount(args, levels, error) || !Engine::ParseArguments(args, options, help, error) ||
+        !Tovik::Sarvo::Autoplay::CheckLevelCount(levels, options, error)) {
         std::fprintf(stderr, "sarvo: %s\n%s", error.c_str(), usage.c_str());
         return 2;
     }
@@ -72,7 +77,7 @@ int main(int argc, char** argv) {
     if (options.assetsDirectory.empty()) options.assetsDirectory = FindAssets();
     const bool frameLimitGiven = options.frames.has_value();
     const bool runsToOutcome = (options.autoplay || !options.replay.empty()) && !frameLimitGiven;
-    if (options.autoplay && !frameLimitGiven) options.frames = kAutoplayFrameCap;
+    if (options.autoplay && !frameLimitGiven) options.frames = kAutoplayFrameCap * std::max(levels, 1);
 
     Engine::RegisterEngineTypes();
     Tovik::Sarvo::RegisterGameTypes();
@@ -81,19 +86,16 @@ int main(int argc, char** argv) {
     // The publisher's services start once the world and the services' event log exist.
     Brontel::HalcyoSDK::SDKSetup::SetupSDK(app.GetWorld());
 
-    RunReport report(app.GetWorld());
+    LevelRuns runs(app.GetWorld(), levels, runsToOutcome, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
     std::optional<Autopilot> pilot;
     if (options.autoplay) pilot.emplace(app.GetWorld(), mode, settings);
-    int framesSinceOutcome = 0;
     app.BeforeFrame = [&] {
         if (pilot) pilot->Update(app.PointerInput(), Engine::Vector2(Engine::Screen::Width(), Engine::Screen::Height()));
     };
     app.AfterFrame = [&] {
-        report.Update();
-        if (runsToOutcome && report.IsOver() && ++framesSinceOutcome > kFramesAfterOutcome) app.RequestStop();
+        if (runs.Update(app.FramesRun())) app.RequestStop();
     };
     int status = app.Run();
-    std::printf("%s\n", report.ResultLine(app.FramesRun()).c_str());
-    if (report.SawPlayer()) std::printf("%s\n", report.PositionLine().c_str());
+    runs.Finish(app.FramesRun());
     return status;
 }

@@ -22,8 +22,12 @@ Autopilot::Autopilot(Engine::World& world, Mode mode, const Settings& settings)
     : m_World(world), m_Mode(mode), m_Settings(settings) {}
 
 void Autopilot::Update(Engine::IPointerSink& sink, Engine::Vector2 screen) {
-    // Looked up once (and again only when it is gone, as after a full game over).
-    if (!m_Player) m_Player = m_World.FindComponent<PlayerController>();
+    // Looked up once, and again only when it is gone (after a full game over, or with its scene): a
+    // player found then is a level's new run, played from its start.
+    if (!m_Player) {
+        m_Player = m_World.FindComponent<PlayerController>();
+        if (m_Player) StartOver(sink);
+    }
     PlayerController* player = m_Player.Get();
     if (!player || !player->Movement()) {
         if (m_Down) Release(sink);
@@ -165,6 +169,16 @@ void Autopilot::Press(Engine::IPointerSink& sink, Engine::Vector2 screen) {
     m_Down = true;
     m_DragFrame = 0;
     m_Drag = 0;
+}
+
+void Autopilot::StartOver(Engine::IPointerSink& sink) {
+    if (m_Down) Release(sink);
+    m_Track.clear();
+    m_TrackRead = false;
+    m_Started = false;
+    m_DragFrame = 0;
+    m_Drag = 0;
+    m_Springs = 0;
 }
 
 void Autopilot::Release(Engine::IPointerSink& sink) {

@@ -17,6 +17,8 @@
 //   surface goes off; with `chargeTiles` off it runs over them straight.
 // In start-only mode it gives the starting drag and then nothing more (the character runs
 // straight into everything).
+// When its player goes (a game over, or the scene with it) and a new one appears, as after a
+// restart or the next level's load, it plays the new run from its start.
 #include "engine/app/InputPump.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector.h"
@@ -69,6 +71,8 @@ private:
     float ReleasePoint(size_t index) const;
     // How long that jump is held, s.
     float JumpHold(size_t index, const PlayerControlling::PlayerMovement& movement) const;
+    // A new run (a level loaded or reloaded): the track is read again, the start drag given again.
+    void StartOver(Engine::IPointerSink& sink);
     void Press(Engine::IPointerSink& sink, Engine::Vector2 screen);
     void Release(Engine::IPointerSink& sink);
 

@@ -1,9 +1,11 @@
 #include "game/autoplay/RunReport.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Joint.h"
 #include "game/ending/WallBossImpactor.h"
 #include "game/environment/Collectible.h"
+#include "game/flow/LevelManager.h"
 #include "game/player/FeverMode.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovement.h"
@@ -36,9 +38,9 @@ const char* RunReport::OutcomeName(Outcome outcome) {
 std::string RunReport::ResultLine(long frames) const {
     return fmt::format(
         "result: outcome={} frames={} springs={} hits={} passes={} fevers={} walls={} coins={} coins-total={} tile={:g} reward={} "
-        "boss-walls={}",
+        "boss-walls={} level={}",
         OutcomeName(m_Outcome), frames, m_Springs, m_Hits, m_Passes, m_Fevers, m_Walls, Coins(), m_CoinsTotal, m_Tile, m_Reward,
-        m_BossWalls);
+        m_BossWalls, m_Level);
 }
 
 bool RunReport::IsOver() const {
@@ -67,6 +69,22 @@ int RunReport::BurstWalls(const std::vector<Engine::Ref<Environment::WallDestroy
 }
 
 std::string RunReport::PositionLine() const { return Autoplay::PositionLine(m_Position, m_Bend); }
+
+namespace {
+
+// Where the player's scene stands in the level list its level manager drives: 1 for the first, 0
+// when there is no list or the scene is not in it.
+int PlaceInLevelList(Engine::World& world, const PlayerController& player) {
+    const auto* manager = world.FindComponent<LevelSystem::LevelManager>();
+    const LevelSystem::LevelList* list = manager ? manager->Levels() : nullptr;
+    const Engine::Scene* scene = player.GetSceneObject().GetScene();
+    if (!list || !scene || scene->GetBuildIndex() < 0) return 0;
+    for (int i = 0; i < list->LevelCount(); ++i)
+        if (const auto* level = list->Level(i); level && level->BuildIndex() == scene->GetBuildIndex()) return i + 1;
+    return 0;
+}
+
+}  // namespace
 
 void RunReport::Attach() {
     m_World.ForEachSceneObject([&](Engine::SceneObject& o) {
@@ -101,6 +119,7 @@ void RunReport::Attach() {
         else continue;
         m_Zones.emplace_back(f.zone);
     }
+    m_Level = PlaceInLevelList(m_World, *m_Player);
     m_Attached = true;
 }
 

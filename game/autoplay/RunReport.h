@@ -1,7 +1,7 @@
 #pragma once
 // RunReport: watches one run of a level and sums it up in the result line the executable prints:
 //     result: outcome=<running|level-end|track-end|game-over|drowned> frames=N springs=N hits=N passes=N fevers=N
-//             walls=N coins=N coins-total=N tile=X reward=N boss-walls=N
+//             walls=N coins=N coins-total=N tile=X reward=N boss-walls=N level=K
 // - outcome: level-end when the level's ending manager ended the level (its bonus run is over);
 //   track-end when the character reached an end zone (a level without an ending); drowned when it
 //   fell into water; game-over when the player controller ended the run (a hit with no spring left,
@@ -17,8 +17,11 @@
 //   without pick-ups.
 // - tile: the multiplier of the last wall tile the character reached in the ending (0 before one);
 //   reward: the coins the ending paid out (0 until it has).
+// - level: the place (from 1) of the player's scene in the level list of the level's manager,
+//   matched by build index; 0 for a scene that is not in one (or before a player is seen).
 // A second line gives where the character was last seen, for comparing runs.
-// The report only watches: the ending manager stops the character.
+// The report only watches: the ending manager stops the character. It watches the first player it
+// sees; a later level's run needs a report of its own (see LevelRuns).
 #include "engine/core/World.h"
 #include "engine/math/Vector.h"
 #include "game/autoplay/TrackReading.h"
@@ -68,6 +71,9 @@ public:
     // hinge angles, degrees; negative is back): "player: x=... y=... z=... bend=...".
     std::string PositionLine() const;
     bool SawPlayer() const { return m_Attached; }
+    // The player watched is gone (destroyed by a game over, or with its scene).
+    bool LostPlayer() const { return m_Attached && !m_Player; }
+    int Level() const { return m_Level; }
 
     // Listeners (public for the event model's method binding).
     void CountHit();
@@ -100,6 +106,7 @@ private:
     int m_CoinsAtStart = 0, m_CoinsTotal = 0;
     Engine::Vector3 m_Position;
     float m_Bend = 0;
+    int m_Level = 0;
 };
 
 }  // namespace Tovik::Sarvo::Autoplay

@@ -29,6 +29,8 @@ public:
     void RestartLevelDelayed();
     void GotoNextLevelDelayed();
     bool IsLevelRequested() const { return m_IsLevelRequested; }
+    // The level list it drives (null without one).
+    LevelList* Levels() const { return m_Levels.Get(); }
 
     void AddActions(Tovik::Framework::GenericEventSystem::ActionList list) override;
 
