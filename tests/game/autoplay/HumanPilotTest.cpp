@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,14 +30,15 @@ struct MoveLog final : Engine::IPointerSink {
     void BackKey() override { app->BackKey(); }
 };
 
-// The moves of the first 15 s (the warm-up bars and the first gap) played with `seed`.
-std::vector<std::string> HumanMoves(uint32_t seed) {
+// The moves of the first `frames` frames (900: 15 s, the warm-up bars and the first gap) played
+// in human mode with `seed`, or by the perfect autopilot when there is no seed.
+std::vector<std::string> Moves(std::optional<uint32_t> seed, long frames = 900) {
     Testing::TempFolder data("sarvo-human-pilot");
-    Engine::Application app(Level01Run::Options(900, data));
+    Engine::Application app(Level01Run::Options(frames, data));
     EXPECT_TRUE(app.Start());
     Autopilot::Settings settings;
-    settings.human.on = true;
-    settings.human.seed = seed;
+    settings.human.on = seed.has_value();
+    settings.human.seed = seed.value_or(0);
     Autopilot pilot(app.GetWorld(), Autopilot::Mode::Play, settings);
     MoveLog log;
     log.app = &app.PointerInput();
@@ -48,13 +51,37 @@ std::vector<std::string> HumanMoves(uint32_t seed) {
 }
 
 TEST(HumanPilot, OneSeedRepeatsItsMovesAndAnotherPlaysOtherwise) {
-    const std::vector<std::string> first = HumanMoves(1);
-    const std::vector<std::string> again = HumanMoves(1);
-    const std::vector<std::string> other = HumanMoves(2);
+    const std::vector<std::string> first = Moves(1);
+    const std::vector<std::string> again = Moves(1);
+    const std::vector<std::string> other = Moves(2);
     // The start, three bars and a jump: a press and a release each at the least.
     ASSERT_GE(first.size(), 10u);
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
+}
+
+// The frame of the first press in `moves`.
+long FirstPress(const std::vector<std::string>& moves) {
+    if (moves.empty() || moves.front().find(" down ") == std::string::npos) return -1;
+    return std::stol(moves.front());
+}
+
+// The starting drag is wanted from the first frame the pilot sees the character: the perfect
+// autopilot presses then, a person only after the reaction delay, 0.15-0.3 s (9 to 18 frames at 60
+// per second), drawn anew for each seed.
+TEST(HumanPilot, TheFirstPressWaitsAReactionDelay) {
+    const long seen = FirstPress(Moves(std::nullopt, 30));
+    ASSERT_GE(seen, 0) << "the autopilot did not press";
+    std::vector<long> delays;
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        const long press = FirstPress(Moves(seed, 30));
+        ASSERT_GE(press, 0) << "seed " << seed << " did not press";
+        EXPECT_GE(press - seen, 9) << "seed " << seed;
+        EXPECT_LE(press - seen, 18) << "seed " << seed;
+        delays.push_back(press - seen);
+    }
+    EXPECT_NE(std::count(delays.begin(), delays.end(), delays.front()), static_cast<long>(delays.size()))
+        << "every seed waited " << delays.front() << " frames";
 }
 
 }  // namespace
