@@ -47,7 +47,7 @@ void Autopilot::Update(Engine::IPointerSink& sink, Engine::Vector2 screen) {
         const float ahead = m_Settings.human.on ? movement.m_MovementSpeed * m_Settings.human.anticipation : 0.0f;
         const float z = player->GetTransform().GetPosition().z + ahead;
         const Engine::Transform* head = player->Head();
-        const float headZ = (head ? head->GetPosition().z + ahead : z);
+        const float headZ = head ? head->GetPosition().z + ahead : z;
         bend = WantsBend(z, headZ, movement, player->SpringCount(), player->CanPlayerJump());
     }
     if (m_Settings.human.on && m_Mode == Mode::Play) bend = HumanBend(bend);
