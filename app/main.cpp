@@ -14,6 +14,8 @@
 #include "publisher/sdk/SDKSetup.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -48,25 +50,39 @@ int main(int argc, char** argv) {
     // demos); --autoplay-no-charge plays the level but runs over the ending's charge tiles straight.
     Autopilot::Mode mode = Autopilot::Mode::Play;
     Autopilot::Settings settings;
-    for (std::string& arg : args)
-        if (arg == "--autoplay-start-only") {
+    // --autoplay-human SEED plays like a person, its faults drawn from SEED.
+    std::string error;
+    for (size_t i = 0; i < args.size(); ++i)
+        if (args[i] == "--autoplay-start-only") {
             mode = Autopilot::Mode::StartOnly;
-            arg = "--autoplay";
-        } else if (arg == "--autoplay-no-charge") {
+            args[i] = "--autoplay";
+        } else if (args[i] == "--autoplay-no-charge") {
             settings.chargeTiles = false;
-            arg = "--autoplay";
+            args[i] = "--autoplay";
+        } else if (args[i] == "--autoplay-human") {
+            const std::string seed = i + 1 < args.size() ? args[i + 1] : "";
+            auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), settings.human.seed);
+            if (seed.empty() || ec != std::errc() || end != seed.data() + seed.size()) {
+                error = "--autoplay-human takes a whole number from 0 to 4294967295, not '" + seed + "'";
+                break;
+            }
+            settings.human.on = true;
+            args[i] = "--autoplay";
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         }
     Engine::ApplicationOptions options;
     bool help = false;
-    std::string error;
     const std::string usage = Engine::UsageText(
         "  --autoplay-start-only  the autopilot gives the starting drag and nothing more\n"
         "  --autoplay-no-charge   the autopilot plays, but does not bend back over the ending's charge tiles\n"
+        "  --autoplay-human SEED  the autopilot plays like a person, its faults drawn from SEED: 0.15-0.3 s\n"
+        "                         before each move, each bend's depth off by up to +-25 % of the full drag,\n"
+        "                         each release point off by up to +-0.6 units along the track\n"
         "  --play-levels N        with --autoplay or --replay: play N levels in a row through the game's level\n"
         "                         sequence (a restart after a game over counts), a result line for each\n");
     int levels = 0;  // --play-levels N; 0: one level alone
-    if (!Tovik::Sarvo::Autoplay::TakeLevelCount(args, levels, error) || !Engine::ParseArguments(args, options, help, error) ||
-        !Tovik::Sarvo::Autoplay::CheckLevelCount(levels, options, error)) {
+    if (!error.empty() || !Tovik::Sarvo::Autoplay::TakeLevelCount(args, levels, error) ||
+        !Engine::ParseArguments(args, options, help, error) || !Tovik::Sarvo::Autoplay::CheckLevelCount(levels, options, error)) {
         std::fprintf(stderr, "sarvo: %s\n%s", error.c_str(), usage.c_str());
         return 2;
     }

@@ -1,5 +1,6 @@
 #include "game/autoplay/Autopilot.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovement.h"
@@ -19,7 +20,7 @@ constexpr float kStartStep = 12;  // pixels: past the drag threshold
 Autopilot::Autopilot(Engine::World& world, Mode mode) : Autopilot(world, mode, Settings{}) {}
 
 Autopilot::Autopilot(Engine::World& world, Mode mode, const Settings& settings)
-    : m_World(world), m_Mode(mode), m_Settings(settings) {}
+    : m_World(world), m_Mode(mode), m_Settings(settings), m_HumanRandom(settings.human.seed) {}
 
 void Autopilot::Update(Engine::IPointerSink& sink, Engine::Vector2 screen) {
     // Looked up once, and again only when it is gone (after a full game over, or with its scene): a
@@ -46,11 +47,14 @@ void Autopilot::Update(Engine::IPointerSink& sink, Engine::Vector2 screen) {
     } else if (m_Mode == Mode::StartOnly) {
         bend = false;
     } else {
-        const float z = player->GetTransform().GetPosition().z;
+        // A person decides on where the character will be once the move is made.
+        const float ahead = m_Settings.human.on ? movement.m_MovementSpeed * m_Settings.human.anticipation : 0.0f;
+        const float z = player->GetTransform().GetPosition().z + ahead;
         const Engine::Transform* head = player->Head();
-        const float headZ = head ? head->GetPosition().z : z;
+        const float headZ = head ? head->GetPosition().z + ahead : z;
         bend = WantsBend(z, headZ, movement, player->SpringCount(), player->CanPlayerJump());
     }
+    if (m_Settings.human.on && m_Mode == Mode::Play) bend = HumanBend(bend);
 
     if (!m_Down) {
         if (bend) Press(sink, screen);
@@ -72,7 +76,7 @@ void Autopilot::Update(Engine::IPointerSink& sink, Engine::Vector2 screen) {
     // forward, and the finger lifts once it is back where the drag began.
     const float full = m_Settings.dragFraction * screen.y;
     const float step = full / static_cast<float>(m_Settings.straightenFrames);
-    m_Drag = bend ? full : std::max(0.0f, m_Drag - step);
+    m_Drag = bend ? full * m_DepthFactor : std::max(0.0f, m_Drag - step);
     if (!bend && m_Drag <= 0.0f) {
         Release(sink);
         return;
@@ -99,7 +103,7 @@ bool Autopilot::WantsBend(float z, float headZ, const PlayerControlling::PlayerM
         switch (f.kind) {
             case TrackFeatureKind::Bar: {
                 const float barZ = (f.start + f.end) * 0.5f;
-                if (headZ > barZ + m_Settings.headClearance) continue;  // wholly past it
+                if (headZ > barZ + m_Settings.headClearance + m_ReleaseShift) continue;  // wholly past it
                 // Already bent: the next bar close behind is not worth straightening up for.
                 const float window = lead + (m_Down ? m_Settings.stayBent : 0.0f);
                 if (barZ - z < speed * window + 1.0f) return true;
@@ -107,7 +111,7 @@ bool Autopilot::WantsBend(float z, float headZ, const PlayerControlling::PlayerM
             }
             case TrackFeatureKind::Jump: {
                 const float releaseAt = ReleasePoint(i);
-                if (z >= releaseAt) {
+                if (z >= releaseAt + m_ReleaseShift) {
                     // Past the release point: let go once inside the zone (or once past it).
                     if (m_Down && !canJump && z < f.end) return true;
                     continue;
@@ -136,7 +140,8 @@ bool Autopilot::AtBendForward(float z) const {
 
 float Autopilot::ReleasePoint(size_t index) const {
     const TrackFeature& jump = m_Track[index];
-    const float nearEnd = jump.end - m_Settings.releaseBeforeEnd;
+    const float nearEnd =
+        jump.end - m_Settings.releaseBeforeEnd - (m_Settings.human.on ? m_Settings.human.zoneMargin : 0.0f);
     for (size_t i = index + 1; i < m_Track.size() && m_Track[i].start <= jump.end + m_Settings.wallReach; ++i)
         if (m_Track[i].kind == TrackFeatureKind::Wall)
             return std::max(jump.start, std::min(nearEnd, m_Track[i].start - m_Settings.wallLead));
@@ -154,12 +159,40 @@ float Autopilot::JumpHold(size_t index, const PlayerControlling::PlayerMovement&
             gap = true;
         }
     if (!gap) return m_Settings.jumpHold;
-    const float distance = farSide + m_Settings.landingMargin - ReleasePoint(index);
+    const float margin = m_Settings.landingMargin + (m_Settings.human.on ? m_Settings.human.landingMargin : 0.0f);
+    const float distance = farSide + margin - ReleasePoint(index);
     // The shortest hold, to a frame, whose jump carries that far.
     constexpr float kFrame = 1.0f / 60.0f;
     for (float hold = kFrame; hold < m_Settings.maxJumpHold; hold += kFrame)
         if (movement.JumpDistance(hold) >= distance) return hold;
     return m_Settings.maxJumpHold;
+}
+
+bool Autopilot::HumanBend(bool want) {
+    const Settings::Human& human = m_Settings.human;
+    const double now = Engine::Time::UnscaledTime();
+    if (want != (m_MovePending ? m_MoveBend : m_HumanBend)) {
+        // A change of mind before the move is made calls it off; a new move waits its own delay.
+        m_MovePending = want != m_HumanBend;
+        m_MoveBend = want;
+        if (m_MovePending) m_MoveAt = now + HumanUniform(human.reactionMin, human.reactionMax);
+    }
+    if (m_MovePending && now >= m_MoveAt) {
+        m_MovePending = false;
+        m_HumanBend = m_MoveBend;
+        if (m_HumanBend) {
+            m_DepthFactor = 1.0f + HumanUniform(-human.depthError, human.depthError);
+            m_ReleaseShift = HumanUniform(-human.releaseError, human.releaseError);
+        }
+    }
+    return m_HumanBend;
+}
+
+float Autopilot::HumanUniform(float lo, float hi) {
+    // 24 bits of the generator's output, mapped here rather than by <random>'s distributions, whose
+    // results differ between standard libraries.
+    const float unit = static_cast<float>(m_HumanRandom() >> 8) * (1.0f / 16777216.0f);
+    return lo + (hi - lo) * unit;
 }
 
 void Autopilot::Press(Engine::IPointerSink& sink, Engine::Vector2 screen) {
@@ -179,6 +212,13 @@ void Autopilot::StartOver(Engine::IPointerSink& sink) {
     m_DragFrame = 0;
     m_Drag = 0;
     m_Springs = 0;
+    // A move decided in the old run is not made in the new one; the generator goes on, so each run
+    // of a seed draws its own faults.
+    m_HumanBend = false;
+    m_MovePending = false;
+    m_MoveBend = false;
+    m_DepthFactor = 1;
+    m_ReleaseShift = 0;
 }
 
 void Autopilot::Release(Engine::IPointerSink& sink) {

@@ -19,11 +19,25 @@
 // straight into everything).
 // When its player goes (a game over, or the scene with it) and a new one appears, as after a
 // restart or the next level's load, it plays the new run from its start.
+// In human mode (Settings::human) it plays the same line as a person would, with a person's faults:
+// - a reaction delay before each move (press, release), uniform in 0.15-0.3 s and drawn per move; it
+//   decides on where the character will be 0.225 s on, as a player who knows their own reaction
+//   time does, so a move comes up to 0.075 s early or late;
+// - each bend goes to the full drag off by up to +-25 % of it (uniform, per press; below about
+//   80 % of it the spine does not fold all the way);
+// - each release point (where it straightens after a bar, where it lets go for a jump) is off by up
+//   to +-0.6 units along the track (uniform, per press);
+// - knowing all that, it plays a jump safe: it lets go 0.6 units earlier in the zone and holds for
+//   a jump 2.5 units longer, as far as the longest hold allows (so a wide gap leaves it less room).
+// Its random numbers come from a generator of its own, seeded from Human::seed: the game's own
+// randomness is untouched, and one seed always gives the same run.
 #include "engine/app/InputPump.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector.h"
 #include "game/autoplay/TrackReading.h"
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace Tovik::Sarvo::PlayerControlling {
@@ -53,6 +67,18 @@ public:
         float dragFraction = 0.3f;    // of the screen height: past the full-bend drag
         int straightenFrames = 18;    // frames over which the finger eases back after a bar
         bool chargeTiles = true;      // bend back over the ending's charge tiles
+        // Human mode: a person's reaction time and aim (see above).
+        struct Human {
+            bool on = false;
+            uint32_t seed = 0;
+            float reactionMin = 0.15f;   // s: the shortest delay before a move
+            float reactionMax = 0.3f;    // s: the longest
+            float anticipation = 0.225f; // s: how far ahead it decides
+            float depthError = 0.25f;    // +- this share of the full drag
+            float releaseError = 0.6f;   // +- units along the track
+            float zoneMargin = 0.6f;     // units more it keeps from a jump zone's end, room for its lateness
+            float landingMargin = 2.5f;  // units more it jumps past a gap, room for a short jump
+        } human;
     };
 
     Autopilot(Engine::World& world, Mode mode);
@@ -65,6 +91,11 @@ public:
 
 private:
     bool WantsBend(float z, float headZ, const PlayerControlling::PlayerMovement& movement, int springs, bool canJump);
+    // Human mode: the decision `want` (made ahead) turned into the bend the finger acts on now,
+    // after the reaction delay.
+    bool HumanBend(bool want);
+    // A uniform value in [lo, hi) from the human's own generator.
+    float HumanUniform(float lo, float hi);
     // The character is at or past the ending's bend-forward zone: the finger lifts at once.
     bool AtBendForward(float z) const;
     // Where the jump from the jump zone at m_Track[index] is released.
@@ -89,6 +120,14 @@ private:
     Engine::Vector2 m_At;      // where it is now
     float m_Drag = 0;          // pixels dragged down past the first step
     int m_Springs = 0;         // the spring count at the last move
+    // Human mode.
+    std::mt19937 m_HumanRandom;
+    bool m_HumanBend = false;     // the bend the finger acts on
+    bool m_MovePending = false;   // a decided move waits out its reaction delay
+    bool m_MoveBend = false;      // that move: bend or straighten
+    double m_MoveAt = 0;          // unscaled time when it is made
+    float m_DepthFactor = 1;      // this press's drag, of the full drag
+    float m_ReleaseShift = 0;     // units this press's release point is off
 };
 
 }  // namespace Tovik::Sarvo::Autoplay
