@@ -18,8 +18,10 @@ void DistinctivePage::AddEvents(GenericEventSystem::EventList list) {
 void DistinctivePage::Listen(BasePage& page, bool on) {
     const auto wire = [on](GenericEventSystem::CustomEvent<>& event, DistinctivePage* self, auto method,
                            std::string_view name) {
-        if (on) event.AddListener(self, method, name);
-        else event.RemoveListener(self, method, name);
+        if (on)
+            event.AddListener(self, method, name);
+        else
+            event.RemoveListener(self, method, name);
     };
     wire(page.OnSwitchInStart(), SARVO_METHOD(this, DistinctivePage::RaiseSwitchInStart));
     wire(page.OnSwitchInEnd(), SARVO_METHOD(this, DistinctivePage::RaiseSwitchInEnd));

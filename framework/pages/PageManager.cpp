@@ -33,8 +33,8 @@ void PageManager::SwitchPage(Page* nextPage, bool isInstant) {
 }
 
 void PageManager::Track(Page& nextPage) {
-    if (m_TrackingMode == PageTrackingMode::IndirectPagesSwitching && m_TrackedPages.size() < 2 &&
-        m_CurrentPage && m_CurrentPage.Get() == nextPage.PreviousPage() && !m_TrackedPages.empty())
+    if (m_TrackingMode == PageTrackingMode::IndirectPagesSwitching && m_TrackedPages.size() < 2 && m_CurrentPage &&
+        m_CurrentPage.Get() == nextPage.PreviousPage() && !m_TrackedPages.empty())
         m_TrackedPages.pop_back();
     m_TrackedPages.emplace_back(&nextPage);
 }
@@ -129,8 +129,10 @@ void PageManager::OnStart() {
     if (!m_SwitchOnStart || m_CurrentPage) return;
     IPage* start = PageOf(m_StartPage, *this, "m_StartPage");
     if (!start) return;
-    if (m_InstantStartPage) start->InstantSwitchIn();
-    else start->SwitchIn();
+    if (m_InstantStartPage)
+        start->InstantSwitchIn();
+    else
+        start->SwitchIn();
 }
 
 void PageManager::OnFrame() {

@@ -27,7 +27,8 @@ namespace PagesTests {
 class Notes {
 public:
     template <class... Ts>
-    void Listen(Tovik::Framework::GenericEventSystem::CustomEvent<Ts...>& event, std::string what, bool withTime = true) {
+    void Listen(Tovik::Framework::GenericEventSystem::CustomEvent<Ts...>& event, std::string what,
+                bool withTime = true) {
         owned.push_back(std::make_unique<Listener>(Listener{this, std::move(what), withTime}));
         event.AddListener(SARVO_METHOD(owned.back().get(), Listener::Heard));
     }

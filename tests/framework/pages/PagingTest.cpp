@@ -50,7 +50,8 @@ protected:
     }
     std::string Stack() {
         std::string out;
-        for (const auto& page : Manager().TrackedPages()) out += (out.empty() ? "" : " ") + page->GetSceneObject().GetName();
+        for (const auto& page : Manager().TrackedPages())
+            out += (out.empty() ? "" : " ") + page->GetSceneObject().GetName();
         return out;
     }
     static float X(Page& page) { return page.GetTransform().GetLocalPosition().x; }
@@ -145,8 +146,10 @@ TEST_P(Tracking, TheStackOfVisitedPages) {
     SwitchAndSettle(B());
     SwitchAndSettle(C());
     EXPECT_EQ(Stack(), c.stackAfterForward);
-    if (c.tracked) Manager().SwitchBackTracked(false);
-    else Manager().SwitchBackDirect();
+    if (c.tracked)
+        Manager().SwitchBackTracked(false);
+    else
+        Manager().SwitchBackDirect();
     Settle();
     EXPECT_EQ(Manager().CurrentPage()->GetSceneObject().GetName(), c.currentAfterBack);
     EXPECT_EQ(Stack(), c.stackAfterBack);
@@ -238,8 +241,9 @@ TEST_F(PagingTest, ADistinctivePageStandsForItsPageUntilThePageIsGone) {
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, Engine::LogLevel::Warning);
     EXPECT_EQ(log.Entries()[0].message,
-              id->GetName() + ": Another page (B) is already linked to this distictive page. Check other pages "
-                              "linking or choose another distictive page.");
+              id->GetName() +
+                  ": Another page (B) is already linked to this distictive page. Check other pages "
+                  "linking or choose another distictive page.");
     EXPECT_EQ(id->LinkedPage(), &B());
 
     Engine::Object::Destroy(&B().GetSceneObject());
@@ -297,7 +301,8 @@ TEST_F(PagingTest, CallbacksAfterInitializeRunOnceAtCreationOrAtOnce) {
     world.Frame(kStep);
     EXPECT_TRUE(page.IsInitialized());
     EXPECT_EQ(before.calls, 1);
-    page.AddOnAfterInitialize(Tovik::Framework::GenericEventSystem::TypedCallable<>(SARVO_METHOD(&after, Counter::Call)));
+    page.AddOnAfterInitialize(
+        Tovik::Framework::GenericEventSystem::TypedCallable<>(SARVO_METHOD(&after, Counter::Call)));
     EXPECT_EQ(after.calls, 1);
     EXPECT_EQ(before.calls, 1);
 }
@@ -319,8 +324,9 @@ TEST_F(PagesTest, APageReferenceToSomethingElseIsRefusedAtItsPlaceOrAsAnInvalidC
         page.PreviousPage();
         ADD_FAILURE() << "no invalid cast";
     } catch (const Engine::InvalidCastException& e) {
-        EXPECT_EQ(std::string(e.what()), "E (Tovik.Framework.UI.Paging.Page): m_PreviousPage refers to E (Engine.Transform), "
-                                         "which is not a page.");
+        EXPECT_EQ(std::string(e.what()),
+                  "E (Tovik.Framework.UI.Paging.Page): m_PreviousPage refers to E (Engine.Transform), "
+                  "which is not a page.");
     }
 }
 
