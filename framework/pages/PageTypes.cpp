@@ -8,6 +8,7 @@
 #include "framework/pages/MessageBox.h"
 #include "framework/pages/PageManager.h"
 #include "framework/pages/PageSwitcher.h"
+#include "framework/pages/ScrollSections.h"
 #include "framework/pages/SelectActions.h"
 #include "framework/pages/TabButton.h"
 #include "framework/pages/UIComponent.h"
@@ -60,6 +61,11 @@ void RegisterPageTypes() {
     TypeRegistry::Register<ScaleSelectAction, Component>(ui + "ScaleSelectAction");
     TypeRegistry::Register<MessageBox, Component>(ui + "MessageBox");
     TypeRegistry::Register<UIComponent, Component>(ui + "UIComponent");
+
+    const std::string scroll = "Tovik.Framework.UI.ScrollManaging.";
+    TypeRegistry::Register<ScrollManaging::ScrollSectionDetector, Component>(scroll + "ScrollSectionDetector");
+    TypeRegistry::Register<ScrollManaging::ScrollSectionScaleAction, Component>(scroll + "ScrollSectionScaleAction");
+    TypeRegistry::Register<ScrollManaging::ScrollRectTransformMover, Component>(scroll + "ScrollRectTransformMover");
 }
 
 }  // namespace Tovik::Framework::UI

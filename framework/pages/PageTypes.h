@@ -9,6 +9,8 @@
 //   Tovik.Framework.UI.AudioOnOffButton, .ColorSwitchSelectAction, .ImageSwitchSelectAction,
 //     .TextSwitchSelectAction, .ScaleSelectAction (with .ColorSwitchInfo, .ImageSwitchInfo,
 //     .TextSwitchInfo), .MessageBox, .UIComponent
+//   Tovik.Framework.UI.ScrollManaging.ScrollSectionDetector, .ScrollSectionScaleAction,
+//     .ScrollRectTransformMover
 namespace Tovik::Framework::UI {
 void RegisterPageTypes();
 }  // namespace Tovik::Framework::UI
