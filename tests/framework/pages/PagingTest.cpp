@@ -118,10 +118,20 @@ TEST_F(PagingTest, IdleFramesAllocateNothing) {
     EXPECT_EQ(Bench::AllocationCount() - before, 0u);
 }
 
-TEST_F(PagingTest, APageOutsideThePagesParentIsMovedUnderIt) {
+// C starts outside the pages' parent; slid in from where it stands, it starts there.
+TEST_F(PagingTest, APageOutsideThePagesParentIsMovedUnderItAndCanStartWhereItIs) {
     world.Frame(kStep);
-    EXPECT_NE(C().GetTransform().GetParent(), &Manager().PagesParent()->GetTransform());
-    SwitchAndSettle(C());
+    Engine::Transform& pages = Manager().PagesParent()->GetTransform();
+    EXPECT_NE(C().GetTransform().GetParent(), &pages);
+    C().GetTransform().SetPosition(pages.TransformPoint(Engine::Vector3(300, 400, 0)));
+    C().m_CurrentAsSwitchInStart = true;
+    Manager().SwitchPage(&C(), false);
+    const Engine::Vector3 start = C().GetTransform().GetLocalPosition();
+    EXPECT_NEAR(start.x, 300, 1e-3f);
+    EXPECT_NEAR(start.y, 400, 1e-3f);
+    world.RunFrames(16, kStep);
+    EXPECT_NEAR(X(C()), 150, 1) << "half way from where it stood";
+    Settle();
     EXPECT_EQ(C().GetTransform().GetParent(), &Manager().PagesParent()->GetTransform());
     EXPECT_EQ(Manager().CurrentPage(), &C());
 }
