@@ -159,6 +159,13 @@ size_t SceneObject::GetSiblingIndex() const {
     return 0;
 }
 
+void SceneObject::SetAsLastSibling() {
+    auto* siblings = OwnerList();
+    if (!siblings) return;
+    auto it = std::find_if(siblings->begin(), siblings->end(), [this](const auto& p) { return p.get() == this; });
+    if (it != siblings->end()) std::rotate(it, it + 1, siblings->end());
+}
+
 void SceneObject::KeepAcrossSceneLoads() {
     if (!m_Scene || !m_Scene->GetWorld()) return;
     World& world = *m_Scene->GetWorld();

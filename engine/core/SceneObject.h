@@ -100,6 +100,9 @@ public:
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     SceneObject* FindChild(std::string_view path) const;
     size_t GetSiblingIndex() const;
+    // Moves this object to the end of its siblings (its parent's children, or its scene's roots),
+    // keeping its placement: it is then drawn after, so over, the others (UI draws in hierarchy order).
+    void SetAsLastSibling();
 
     // Moves this root object into the world's persistent scene, which survives scene loads.
     // A child is first detached to the root.

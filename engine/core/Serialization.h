@@ -246,6 +246,8 @@ struct MathSerializer : CopyByAssignment<M> {
 template <>
 struct Serializer<Vector2> : MathSerializer<Vector2> {};
 template <>
+struct Serializer<Vector2Int> : MathSerializer<Vector2Int> {};
+template <>
 struct Serializer<Vector3> : MathSerializer<Vector3> {};
 template <>
 struct Serializer<Vector4> : MathSerializer<Vector4> {};

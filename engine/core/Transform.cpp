@@ -127,6 +127,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 size_t Transform::GetSiblingIndex() const { return GetSceneObject().GetSiblingIndex(); }
+void Transform::SetAsLastSibling() { GetSceneObject().SetAsLastSibling(); }
 
 void Transform::Touch() { m_Changed = ++g_ChangeClock; }
 

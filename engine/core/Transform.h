@@ -94,6 +94,7 @@ public:
     Transform& Root() const;
     bool IsChildOf(const Transform& other) const;
     size_t GetSiblingIndex() const;
+    void SetAsLastSibling();
 
     // When the world placement last changed, as a stamp that only grows: the latest change of this
     // transform's or any parent's local placement (a value set to what it was is none), or of a

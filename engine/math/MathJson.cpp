@@ -81,6 +81,20 @@ bool FromJson(const json& j, Vector2& out, std::string& error) {
     return true;
 }
 
+bool FromJson(const json& j, Vector2Int& out, std::string& error) {
+    const auto whole = [](const json& v) {
+        return v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+               v.get<int64_t>() <= std::numeric_limits<int>::max() &&
+               (!v.is_number_unsigned() || v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max()));
+    };
+    if (!j.is_array() || j.size() != 2 || !whole(j[0]) || !whole(j[1])) {
+        error = "expected an array of 2 whole numbers within int range";
+        return false;
+    }
+    out = Vector2Int(static_cast<int>(j[0].get<int64_t>()), static_cast<int>(j[1].get<int64_t>()));
+    return true;
+}
+
 bool FromJson(const json& j, Vector3& out, std::string& error) {
     float v[3];
     if (!FloatsFromJson(j, v, error)) return false;
@@ -183,6 +197,7 @@ bool FromJson(const json& j, AnimationCurve& out, std::string& error) {
     return true;
 }
 
+json ToJson(const Vector2Int& v) { return json::array({v.x, v.y}); }
 json ToJson(const Vector2& v) { return json::array({FloatToJson(v.x), FloatToJson(v.y)}); }
 json ToJson(const Vector3& v) { return json::array({FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z)}); }
 json ToJson(const Vector4& v) {

@@ -21,6 +21,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+#include "engine/math/Vector2Int.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,7 @@
 namespace Engine {
 
 bool FromJson(const nlohmann::json& json, Vector2& out, std::string& error);
+bool FromJson(const nlohmann::json& json, Vector2Int& out, std::string& error);
 bool FromJson(const nlohmann::json& json, Vector3& out, std::string& error);
 bool FromJson(const nlohmann::json& json, Vector4& out, std::string& error);
 bool FromJson(const nlohmann::json& json, Quaternion& out, std::string& error);
@@ -36,6 +38,7 @@ bool FromJson(const nlohmann::json& json, Color& out, std::string& error);
 bool FromJson(const nlohmann::json& json, AnimationCurve& out, std::string& error);
 
 nlohmann::json ToJson(const Vector2& v);
+nlohmann::json ToJson(const Vector2Int& v);
 nlohmann::json ToJson(const Vector3& v);
 nlohmann::json ToJson(const Vector4& v);
 nlohmann::json ToJson(const Quaternion& q);

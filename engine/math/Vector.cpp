@@ -1,4 +1,5 @@
 #include "engine/math/Vector.h"
+#include "engine/math/Vector2Int.h"
 
 namespace Engine {
 
@@ -69,6 +70,7 @@ Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vecto
 }
 
 std::ostream& operator<<(std::ostream& os, const Vector2& v) { return os << fmt::format("{}", v); }
+std::ostream& operator<<(std::ostream& os, const Vector2Int& v) { return os << fmt::format("{}", v); }
 std::ostream& operator<<(std::ostream& os, const Vector3& v) { return os << fmt::format("{}", v); }
 std::ostream& operator<<(std::ostream& os, const Vector4& v) { return os << fmt::format("{}", v); }
 

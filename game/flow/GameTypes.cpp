@@ -5,6 +5,7 @@
 #include "framework/extensions/ExtensionTypes.h"
 #include "framework/infrastructure/BuiltinLinks.h"
 #include "framework/infrastructure/SceneLoading.h"
+#include "framework/pages/PageTypes.h"
 #include "framework/presentation/AudioTypes.h"
 #include "framework/presentation/CanvasGroupFader.h"
 #include "framework/presentation/ParticleUtility.h"
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
     Framework::TweenExtensions::RegisterTweenControlTypes();
     Framework::UI::PrimaryResourceSystem::RegisterResourceTextTypes();
     Framework::UI::ResourceCollecting::RegisterResourceCollectingTypes();
+    Framework::UI::RegisterPageTypes();
     PlayerControlling::RegisterPlayerTypes();
     PlayerControlling::RegisterControllerTypes();
     Environment::RegisterZoneTypes();

@@ -86,6 +86,37 @@ TEST_P(ReparentTest, SetParent) {
 INSTANTIATE_TEST_SUITE_P(Core, ReparentTest, ::testing::ValuesIn(kReparentCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Moving to the end of the siblings reorders only the list it is in (a parent's children or the
+// scene's roots) and leaves the placement alone.
+TEST_F(TransformTest, SetAsLastSiblingMovesOnlyWithinItsOwnList) {
+    SceneObject& p = parent.GetSceneObject();
+    SceneObject& a = p.CreateChild("A");
+    SceneObject& b = p.CreateChild("B");
+    SceneObject& c = p.CreateChild("C");
+    a.GetTransform().SetLocalPosition({1, 1, 1});
+    const Vector3 placed = a.GetTransform().GetPosition();
+    a.GetTransform().SetAsLastSibling();
+    EXPECT_EQ(&p.GetChild(0), &b);
+    EXPECT_EQ(&p.GetChild(1), &c);
+    EXPECT_EQ(&p.GetChild(2), &a);
+    EXPECT_EQ(a.GetSiblingIndex(), 2u);
+    EXPECT_EQ(a.GetParent(), &p);
+    EXPECT_TRUE(Near(a.GetTransform().GetPosition(), placed));
+    c.SetAsLastSibling();
+    EXPECT_EQ(b.GetSiblingIndex(), 0u);
+    EXPECT_EQ(a.GetSiblingIndex(), 1u);
+    EXPECT_EQ(c.GetSiblingIndex(), 2u);
+    c.SetAsLastSibling();  // already last
+    EXPECT_EQ(c.GetSiblingIndex(), 2u);
+
+    SceneObject& root = world.CreateSceneObject("Other root");
+    EXPECT_EQ(p.GetSiblingIndex(), 0u);
+    p.SetAsLastSibling();
+    EXPECT_EQ(root.GetSiblingIndex(), 0u);
+    EXPECT_EQ(p.GetSiblingIndex(), 1u);
+    EXPECT_EQ(p.ChildCount(), 3u);
+}
+
 TEST_F(TransformTest, EulerAnglesRoundTripThroughTheParent) {
     Transform& child = parent.GetSceneObject().CreateChild("C").GetTransform();
     const Vector3 angles[] = {{30, 45, 10}, {320, 200, 300}, {60, 330, 170}};

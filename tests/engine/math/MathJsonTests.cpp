@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-enum class Kind { Vector2, Vector3, Vector4, Quaternion, Color, Curve };
+enum class Kind { Vector2, Vector2Int, Vector3, Vector4, Quaternion, Color, Curve };
 
 // Reads text as the kind; on success returns the canonical ToJson of the result.
 template <class T>
@@ -26,6 +26,7 @@ bool ReadAs(const json& j, std::string& canonical, std::string& error) {
 bool Read(Kind kind, const json& j, std::string& canonical, std::string& error) {
     switch (kind) {
         case Kind::Vector2: return ReadAs<Vector2>(j, canonical, error);
+        case Kind::Vector2Int: return ReadAs<Vector2Int>(j, canonical, error);
         case Kind::Vector3: return ReadAs<Vector3>(j, canonical, error);
         case Kind::Vector4: return ReadAs<Vector4>(j, canonical, error);
         case Kind::Quaternion: return ReadAs<Quaternion>(j, canonical, error);
@@ -61,7 +62,7 @@ TEST_P(MathJsonTest, AcceptsOrRefuses) {
 }
 
 constexpr bool kOk = true, kRefused = false;
-constexpr auto V2 = Kind::Vector2, V3 = Kind::Vector3, V4 = Kind::Vector4, Q = Kind::Quaternion, C = Kind::Color,
+constexpr auto V2 = Kind::Vector2, V2I = Kind::Vector2Int, V3 = Kind::Vector3, V4 = Kind::Vector4, Q = Kind::Quaternion, C = Kind::Color,
                K = Kind::Curve;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,6 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Vectors: arrays of exactly N numbers.
         JsonCase{"Vector2", V2, "[1, 2]", kOk, "[1.0,2.0]"},
         JsonCase{"Vector2TooLong", V2, "[1, 2, 3]", kRefused, "expected an array of 2 numbers"},
+        // Int pairs: exactly two whole numbers within int range.
+        JsonCase{"Vector2Int", V2I, "[-1, 2147483647]", kOk, "[-1,2147483647]"},
+        JsonCase{"Vector2IntFraction", V2I, "[1, 2.5]", kRefused, "expected an array of 2 whole numbers"},
+        JsonCase{"Vector2IntTooLarge", V2I, "[2147483648, 0]", kRefused, "within int range"},
+        JsonCase{"Vector2IntTooSmall", V2I, "[0, -2147483649]", kRefused, "within int range"},
+        JsonCase{"Vector2IntHuge", V2I, "[18446744073709551615, 0]", kRefused, "within int range"},
+        JsonCase{"Vector2IntShort", V2I, "[1]", kRefused, "expected an array of 2 whole numbers"},
         JsonCase{"Vector3", V3, "[1, 2.5, -3]", kOk, "[1.0,2.5,-3.0]"},
         JsonCase{"Vector3Decimal", V3, "[0.1, 0.2, 0.3]", kOk, "[0.1,0.2,0.3]"},
         JsonCase{"Vector3TooShort", V3, "[1, 2]", kRefused, "expected an array of 3 numbers"},
