@@ -53,6 +53,9 @@ public:
         f.Add("m_VelocityCalculator", &MoveUpdater::m_VelocityCalculator)
             .Add("m_VelocityMover", &MoveUpdater::m_VelocityMover);
     }
+
+protected:
+    MoveUpdater() = default;  // a rate is chosen by the subclass: scene files name one of those
 };
 
 class FixedRateMoveUpdater : public MoveUpdater {

@@ -23,7 +23,8 @@
 // throws InvalidCastException when used.
 //
 // StagingSpawner<T>: RestartSpawning (nothing without templates or stages) kills a running
-// sequence, goes back to stage 0 and plays a new sequence: per stage a spawn, then its idle time;
+// sequence, goes back to stage 0 and plays a new sequence (its first spawn comes with the next
+// frame's tween update): per stage a spawn, then its idle time;
 // linear, m_StageLoops loops (-1 endless), auto-killed and recycled, raising OnCompleteEachLoop at
 // the end of every loop and OnCompleteLoops after the last. Stop kills and forgets it, Play plays
 // it (or restarts when there is none), Pause pauses it. The sequence dies with the spawner.

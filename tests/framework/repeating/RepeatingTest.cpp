@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 
 #include "testing/TempFolder.h"
@@ -166,6 +167,33 @@ TEST_F(RepeatingTest, FarLayersAndTheSunKeepTheirPlaceInThePerspectiveView) {
     EXPECT_NEAR(hillsNow.y, hillsInView.y, 1e-4f);
     EXPECT_NEAR(sunNow.x, sunInView.x, 1e-4f);
     EXPECT_NEAR(sunNow.y, sunInView.y, 1e-4f);
+}
+
+TEST_F(RepeatingTest, RendererTilesAreAsLargeAsTheirRenderersBoundsAndPlacedByTheirCentre) {
+    MakeCamera(true, 1);
+    auto& bare = world.CreateSceneObject("Bare").AddComponent<AR::RendererTile2D>();
+    EXPECT_EQ(bare.Width(), 0) << "no renderer on its own object";
+    Engine::SceneObject& quad = world.CreateSceneObject("Quad");
+    quad.GetTransform().SetLocalScale(Vector3(5, 2, 1));
+    quad.SetActive(false);  // takes its renderer when it comes alive
+    quad.AddComponent<Engine::MeshRenderer>().SetMesh(Engine::PrimitiveMesh::Quad);
+    auto& rendered = quad.AddComponent<AR::RendererTile2D>();
+    quad.SetActive(true);
+    EXPECT_NEAR(rendered.Width(), 5, 1e-5f);
+    EXPECT_NEAR(rendered.Height(), 2, 1e-5f);
+    rendered.SetPosition(Vector3(-3, 2, 4));
+    EXPECT_LT(Vector3::Distance(rendered.Position(), Vector3(-3, 2, 4)), 1e-5f);
+
+    Engine::SceneObject& object = world.CreateSceneObject("Row");
+    object.SetActive(false);
+    auto& row = object.AddComponent<AR::TileRepeater2D>();
+    row.m_FirstTile = &rendered;
+    row.m_RectArea = area;
+    object.SetActive(true);
+    world.RunFrames(4);
+    ExpectContiguousOver(row, 5, Rect(row));
+    EXPECT_EQ(row.Tiles().size(), 5u);
+    for (AR::ITile2D* t : row.Tiles()) EXPECT_NEAR(t->Position().y, 2, 1e-5f);
 }
 
 TEST_F(RepeatingTest, ARepeaterWithoutAFirstTileDoesNothingAndALateOneIsInitialisedAsItRegisters) {
