@@ -329,13 +329,19 @@ TEST_F(SpawningTest, PauseHoldsTheStagesStopForgetsThemAndTheActionsAreInTheirOr
     EXPECT_EQ(notes, "spawn#" + std::to_string(Frames(7) + 1));
 }
 
-TEST_F(SpawningTest, AnItemWhoseSpawnerIsGoneDestroysItselfInsteadOfReturning) {
+TEST_F(SpawningTest, ASpawnerGoneTakesItsStagesWithItAndItsItemsDestroyThemselvesInsteadOfReturning) {
     Fan& fan = Template("Fan");
-    FanSpawner& spawner = Spawner({&fan}, {});
+    FanSpawner& spawner = Spawner({&fan}, {}, {Stage(0.5f)}, -1);
+    spawner.RestartSpawning();
+    RunUntil(0.25);
+    const Engine::TweenHandle stages = spawner.StageSequence();
+    ASSERT_TRUE(stages.IsActive());
     Fan* item = spawner.Spawn({});
     Engine::Ref<Engine::SceneObject> object(&item->GetSceneObject());
     Engine::Object::Destroy(&spawner.GetSceneObject());
     world.Frame(kStep);
+    EXPECT_FALSE(stages.IsActive()) << "no stage may run for a spawner that is gone";
+    RunUntil(2);
     ASSERT_TRUE(object);
     item->PoolSelf();
     world.Frame(kStep);
