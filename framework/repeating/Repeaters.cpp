@@ -46,10 +46,14 @@ float TileRepeater2D::CurrentPositionZ() const {
 void TileRepeater2D::Initialize(const Engine::Rect& currentRect) {
     ITile2D* first = m_FirstTile.Get();
     if (!first) return;
-    m_Tiles.assign(1, first);
-    m_TileObjects.assign(1, Engine::Ref<Engine::Component>(dynamic_cast<Engine::Component*>(first)));
-    Engine::Transform* parent = m_TilesParent.Get();
-    first->OwnedSceneObject().SetParent(parent ? &parent->GetSceneObject() : nullptr, true);
+    ForgetDestroyedTiles();
+    if (m_Tiles.empty()) {
+        // A row made before (registered again after being disabled) is kept, not made twice.
+        m_Tiles.assign(1, first);
+        m_TileObjects.assign(1, Engine::Ref<Engine::Component>(dynamic_cast<Engine::Component*>(first)));
+        Engine::Transform* parent = m_TilesParent.Get();
+        first->OwnedSceneObject().SetParent(parent ? &parent->GetSceneObject() : nullptr, true);
+    }
     FitRight(currentRect);
     FitLeft(currentRect);
 }

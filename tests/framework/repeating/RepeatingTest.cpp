@@ -196,7 +196,7 @@ TEST_F(RepeatingTest, RendererTilesAreAsLargeAsTheirRenderersBoundsAndPlacedByTh
     for (AR::ITile2D* t : row.Tiles()) EXPECT_NEAR(t->Position().y, 2, 1e-5f);
 }
 
-TEST_F(RepeatingTest, ARepeaterWithoutAFirstTileDoesNothingAndALateOneIsInitialisedAsItRegisters) {
+TEST_F(RepeatingTest, ARepeaterWithoutAFirstTileDoesNothingAndALateOneIsInitialisedAsItRegistersKeepingItsRow) {
     MakeCamera(true);
     Engine::SceneObject& object = world.CreateSceneObject("Empty");
     auto& empty = object.AddComponent<AR::TileRepeater2D>();
@@ -214,6 +214,16 @@ TEST_F(RepeatingTest, ARepeaterWithoutAFirstTileDoesNothingAndALateOneIsInitiali
     late.GetSceneObject().SetActive(false);
     EXPECT_FALSE(late.IsAddedToRect());
     EXPECT_EQ(area->Repeaters().size(), 1u);
+
+    // Enabled again: registered and initialised again, over the row it has.
+    const size_t tiles = late.Tiles().size();
+    const size_t copies = world.Find("Tiles")->ChildCount();
+    late.GetSceneObject().SetActive(true);
+    world.RunFrames(3);
+    EXPECT_TRUE(late.IsAddedToRect());
+    EXPECT_EQ(late.Tiles().size(), tiles);
+    EXPECT_EQ(world.Find("Tiles")->ChildCount(), copies) << "no second row";
+    ExpectContiguousOver(late, 4, Rect(late));
 }
 
 TEST_F(RepeatingTest, ASceneFileReachesTheAreaThroughItsAssetLinkAndRefusesALinkThatIsNotOne) {
