@@ -13,7 +13,9 @@
 // UpdateTransform(previous, current, scale).
 //
 // CameraRectArea2D initialises before its first frame and updates after all frame updates (so the
-// camera has moved), then stores the camera's position, aspect and view size: twice the
+// camera has moved; late updates run in the order components came alive, so an area must come
+// after whatever moves its camera late, a camera brain above all, or its layers trail the view by
+// a frame), then stores the camera's position, aspect and view size: twice the
 // orthographic size, or the view height at FOVDistance for a perspective camera. Its rectangle for
 // a repeater spans the viewport's corners at the repeater's distance along z. The previous one is
 // centred on the camera's previous x and y; a perspective camera also scales it, and the layer, by
