@@ -15,15 +15,8 @@ IRectArea2D* Repeater2DComponent::RectArea() const {
     return link ? link->LinkedObject() : nullptr;
 }
 
-void Repeater2DComponent::OnStart() {
-    if (m_IsAddedToRect || !m_RectArea) return;
-    if (IRectArea2D* area = RectArea()) {
-        m_IsAddedToRect = true;
-        area->AddRepeater(this);
-    }
-}
-
-void Repeater2DComponent::OnEnable() {
+// Before the first frame and when enabled alike: once, and only when the link reaches an area.
+void Repeater2DComponent::Register() {
     if (m_IsAddedToRect || !m_RectArea) return;
     if (IRectArea2D* area = RectArea()) {
         m_IsAddedToRect = true;

@@ -55,11 +55,14 @@ public:
     }
 
 protected:
-    void OnStart() override;
-    void OnEnable() override;
+    void OnStart() override { Register(); }
+    void OnEnable() override { Register(); }
     void OnDisable() override;
 
     bool m_IsAddedToRect = false;
+
+private:
+    void Register();
 };
 
 class TileRepeater2D : public Repeater2DComponent {
