@@ -20,6 +20,8 @@ class ArgumentNullException : public EngineException {
 public:
     explicit ArgumentNullException(const std::string& parameter)
         : EngineException("Value cannot be null. Parameter name: " + parameter) {}
+    ArgumentNullException(const std::string& parameter, const std::string& message)
+        : EngineException(message + " Parameter name: " + parameter) {}
 };
 
 class ArgumentOutOfRangeException : public EngineException {

@@ -10,6 +10,7 @@
 #include "framework/events/RegisterData.h"
 #include "framework/events/TypeName.h"
 
+#include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -26,6 +27,14 @@ public:
     InterfaceRef(Engine::Object* object) : m_Object(object) {}  // NOLINT: implicit, like Ref
 
     I* Get() const { return HolderOf<I>(m_Object); }
+    // Get() for a reference that must be an I when set (one made in code can be anything): none
+    // when empty, InvalidCastException naming the object when it is not an I.
+    I* GetChecked() const {
+        if (!m_Object) return nullptr;
+        I* held = Get();
+        if (!held) throw Engine::InvalidCastException("'" + m_Object->GetName() + "' is not a " + DemangledName(typeid(I)));
+        return held;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     const Engine::Ref<Engine::Object>& Object() const { return m_Object; }
     Engine::Ref<Engine::Object>& Object() { return m_Object; }

@@ -81,11 +81,14 @@ T* CopyEngineObject(const T& original, bool worldTransformStays) {
 inline Engine::SceneObject& SceneObjectOf(Engine::SceneObject& item) { return item; }
 inline Engine::SceneObject& SceneObjectOf(Engine::Component& item) { return item.GetSceneObject(); }
 
-// Names an item: a scene object, or a component and its scene object.
-inline void Rename(Engine::SceneObject& item, const std::string& name) { item.SetName(name); }
+// Names an item: a scene object, or a component and its scene object. A name that is already
+// right is left alone, so lending a named item again copies no string.
+inline void Rename(Engine::Object& item, const std::string& name) {
+    if (item.GetName() != name) item.SetName(name);
+}
 inline void Rename(Engine::Component& item, const std::string& name) {
-    item.SetName(name);
-    item.GetSceneObject().SetName(name);
+    Rename(static_cast<Engine::Object&>(item), name);
+    Rename(static_cast<Engine::Object&>(item.GetSceneObject()), name);
 }
 
 }  // namespace Detail
