@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -21,28 +22,55 @@ public:
     // Notes one event of the world's; false when it must not be delivered (an exit of a pair that
     // was already ended).
     bool Note(PhysicsEventType type, Id a, Id b, const Record& contact) {
-        auto found = std::find_if(m_Pairs.begin(), m_Pairs.end(), [&](const Pair& p) { return p.a == a && p.b == b; });
+        const auto found = std::find_if(m_Keys.begin(), m_Keys.end(), [&](const Key& k) { return k.a == a && k.b == b; });
         bool enter = type == PhysicsEventType::TriggerEnter || type == PhysicsEventType::ContactEnter;
         bool exit = type == PhysicsEventType::TriggerExit || type == PhysicsEventType::ContactExit;
-        if (enter && found == m_Pairs.end()) m_Pairs.push_back({a, b, type == PhysicsEventType::TriggerEnter, contact});
+        if (enter && found == m_Keys.end()) {
+            uint32_t slot;
+            if (m_Free.empty()) {
+                slot = uint32_t(m_Records.size());
+                m_Records.push_back(contact);
+            } else {
+                slot = m_Free.back();
+                m_Free.pop_back();
+                m_Records[slot] = contact;
+            }
+            m_Keys.push_back({a, b, slot, type == PhysicsEventType::TriggerEnter});
+        }
         if (!exit) return true;
-        if (found == m_Pairs.end()) return false;
-        m_Pairs.erase(found);
+        if (found == m_Keys.end()) return false;
+        Erase(found);
         return true;
     }
 
     // Takes one current pair of the collider out, or returns false when it has none left.
     bool TakePairOf(Id collider, Pair& out) {
-        auto found = std::find_if(m_Pairs.begin(), m_Pairs.end(),
-                                  [&](const Pair& p) { return p.a == collider || p.b == collider; });
-        if (found == m_Pairs.end()) return false;
-        out = *found;
-        m_Pairs.erase(found);
+        const auto found =
+            std::find_if(m_Keys.begin(), m_Keys.end(), [&](const Key& k) { return k.a == collider || k.b == collider; });
+        if (found == m_Keys.end()) return false;
+        out = {found->a, found->b, found->trigger, m_Records[found->slot]};
+        Erase(found);
         return true;
     }
 
 private:
-    std::vector<Pair> m_Pairs;
+    // A pair in the order it began; its record stays in its slot, so that ending a pair moves only
+    // the small keys after it.
+    struct Key {
+        Id a, b;
+        uint32_t slot;
+        bool trigger;
+    };
+    using KeyIterator = typename std::vector<Key>::iterator;
+
+    void Erase(KeyIterator key) {
+        m_Free.push_back(key->slot);
+        m_Keys.erase(key);
+    }
+
+    std::vector<Key> m_Keys;
+    std::vector<Record> m_Records;
+    std::vector<uint32_t> m_Free;  // slots of m_Records no pair holds
 };
 
 }  // namespace Engine

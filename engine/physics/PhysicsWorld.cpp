@@ -156,6 +156,10 @@ PhysicsWorld::Impl::Impl(const PhysicsWorldDef& d) : def(d) {
     // Only awake objects get new bounds each step; whatever moves a sleeping or static object
     // updates its bounds itself.
     world.setForceUpdateAllAabbs(false);
+    // New pairs are looked for once per step, over the moved objects' tree against both trees,
+    // instead of on every bounds change: a spine carried with its character changes the bounds of
+    // each segment twice a step (the carry, then the step's own update).
+    broadphase.m_deferedcollide = true;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     probe.setCollisionShape(&probeSphere);
 }

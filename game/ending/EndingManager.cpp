@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/events/CustomAction.h"
+#include "game/ending/ArenaActivation.h"
 #include "game/ending/BossBody.h"
 #include "game/ending/ChargeTile.h"
 #include "game/ending/WallTile.h"
@@ -201,6 +202,7 @@ void EndingManager::AddEvents(Events::EventList list) {
 void RegisterEndingManagerTypes() {
     Engine::TypeRegistry::Register<EndingManager, Engine::Component>("Tovik.Sarvo.Ending.EndingManager");
     Engine::TypeRegistry::Register<ChargeTile, Engine::Component>("Tovik.Sarvo.Ending.ChargeTile");
+    Engine::TypeRegistry::Register<ArenaActivation, Engine::Component>("Tovik.Sarvo.Ending.ArenaActivation");
 }
 
 }  // namespace Tovik::Sarvo::Ending
