@@ -72,7 +72,9 @@ function(sarvo_library target)
 endfunction()
 
 # sarvo_test(<target> [DEPS <targets>...])
-#   One GoogleTest program from the *.cpp files of the current folder, registered with ctest.
+#   One GoogleTest program from the *.cpp files of the current folder, registered with ctest. With
+#   SARVO_UNITY_TESTS its files compile eight to a unit: names at file scope (anonymous namespaces
+#   included) must differ between the test files of one folder.
 #   SARVO_SOURCE_DIR lets tests find tests/data and assets/.
 function(sarvo_test target)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
@@ -81,6 +83,7 @@ function(sarvo_test target)
     return()
   endif()
   add_executable(${target} ${sources})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${SARVO_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   sarvo_warnings(${target})
   target_compile_definitions(${target} PRIVATE SARVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

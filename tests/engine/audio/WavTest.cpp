@@ -86,20 +86,20 @@ private:
     int m_Count = 0;
 };
 
-struct FormatCase {
+struct WavFormatCase {
     const char* name;
     uint16_t tag;
     uint16_t bits;
     bool extensible;
     std::vector<uint8_t> data;     // two frames of two channels
     std::vector<float> expected;   // as floats (16-bit: sample / 32768)
-    friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const WavFormatCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class WavFormatTest : public WavTest, public ::testing::WithParamInterface<FormatCase> {};
+class WavFormatTest : public WavTest, public ::testing::WithParamInterface<WavFormatCase> {};
 
 TEST_P(WavFormatTest, DecodesTheSamplesWritten) {
-    const FormatCase& c = GetParam();
+    const WavFormatCase& c = GetParam();
     Riff r = Riff::Wave();
     r.Chunk("LIST", {1, 2, 3});  // an odd-sized chunk before the format: skipped with its pad byte
     r.Chunk("fmt ", Format(c.tag, 2, 44100, c.bits, -1, c.extensible));
@@ -127,19 +127,19 @@ TEST_P(WavFormatTest, DecodesTheSamplesWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, WavFormatTest,
     ::testing::Values(
-        FormatCase{"Unsigned8", 1, 8, false, {0x00, 0x80, 0xC0, 0xFF}, {-1.0f, 0.0f, 0.5f, 127.0f / 128}},
-        FormatCase{"Signed16", 1, 16, false, {0x00, 0x80, 0x00, 0x00, 0x00, 0x40, 0xFF, 0x7F}, {-1.0f, 0.0f, 0.5f, 32767.0f / 32768}},
-        FormatCase{"Extensible16", 1, 16, true, {0x00, 0xC0, 0x00, 0x00, 0x00, 0x20, 0x01, 0x00}, {-0.5f, 0.0f, 0.25f, 1.0f / 32768}},
-        FormatCase{"Signed24", 1, 24, false,
+        WavFormatCase{"Unsigned8", 1, 8, false, {0x00, 0x80, 0xC0, 0xFF}, {-1.0f, 0.0f, 0.5f, 127.0f / 128}},
+        WavFormatCase{"Signed16", 1, 16, false, {0x00, 0x80, 0x00, 0x00, 0x00, 0x40, 0xFF, 0x7F}, {-1.0f, 0.0f, 0.5f, 32767.0f / 32768}},
+        WavFormatCase{"Extensible16", 1, 16, true, {0x00, 0xC0, 0x00, 0x00, 0x00, 0x20, 0x01, 0x00}, {-0.5f, 0.0f, 0.25f, 1.0f / 32768}},
+        WavFormatCase{"Signed24", 1, 24, false,
                    {0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0xFF, 0xFF, 0xFF},
                    {-1.0f, 0.0f, 0.5f, -1.0f / 8388608}},
-        FormatCase{"Signed32", 1, 32, false,
+        WavFormatCase{"Signed32", 1, 32, false,
                    {0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0, 0x40, 0xFF, 0xFF, 0xFF, 0xFF},
                    {-1.0f, 0.0f, 0.5f, -1.0f / 8388608}},
-        FormatCase{"Float32", 3, 32, false,
+        WavFormatCase{"Float32", 3, 32, false,
                    {0, 0, 0x80, 0x3F, 0, 0, 0, 0xBF, 0, 0, 0x80, 0x3E, 0, 0, 0, 0},
                    {1.0f, -0.5f, 0.25f, 0.0f}},
-        FormatCase{"ExtensibleFloat64", 3, 64, true,
+        WavFormatCase{"ExtensibleFloat64", 3, 64, true,
                    {0, 0, 0, 0, 0, 0, 0xE0, 0xBF, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F,
                     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xD0, 0x3F},
                    {-0.5f, 1.0f, 0.0f, 0.25f}}),

@@ -245,8 +245,6 @@ TEST(Physics2DComponentsTest, ABoxLandsOnTheGroundAndIsThrownOffIt) {
     EXPECT_EQ(log.log.back(), "part Ground");
 }
 
-}  // namespace
-
 // A body's pose goes to the world only when its transform changed. Under a turned, scaled parent
 // that stays put, the pose read back through the parent differs from the one written in the last
 // bits; comparing them would teleport (and wake) the body every step. Moving the parent still
@@ -271,3 +269,5 @@ TEST_F(PhysicsComponentsTest, ABodyUnderAStillParentSleepsAndMovesWhenTheParentD
     Run(0.04);
     EXPECT_NEAR(body.GetPosition().x, rest.x + 2, 0.01f);
 }
+
+}  // namespace

@@ -10,7 +10,7 @@ using namespace Engine;
 
 namespace {
 
-constexpr float kDt = 0.02f;
+constexpr float kStep2D = 0.02f;
 
 Collider2DId Ground(PhysicsWorld2D& w, int layer = 0) {
     Collider2DDef d;
@@ -54,7 +54,7 @@ TEST(PhysicsWorld2D, ContactEnterAndExitWithRecords) {
     bool sawEnter = false;
     for (int i = 0; i < 150; ++i) {
         const Vector2 before = w.GetLinearVelocity(ball.body);
-        w.Step(kDt);
+        w.Step(kStep2D);
         for (const PhysicsEvent2D& e : w.Events()) {
             all.push_back(e);
             if (e.type != PhysicsEventType::ContactEnter) continue;
@@ -79,7 +79,7 @@ TEST(PhysicsWorld2D, ContactEnterAndExitWithRecords) {
     // Lift it off: one exit.
     w.SetPose(ball.body, Vector2(0, 3), 0);
     w.SetLinearVelocity(ball.body, Vector2(0, 0));
-    w.Step(kDt);
+    w.Step(kStep2D);
     ASSERT_EQ(w.Events().size(), 1u);
     EXPECT_EQ(w.Events()[0].type, PhysicsEventType::ContactExit);
     EXPECT_EQ(w.Events()[0].contact.From(ground).otherCollider, ball.collider);
@@ -98,7 +98,7 @@ TEST(PhysicsWorld2D, TriggersReportAndDoNotBlock) {
     w.SetLinearVelocity(ball.body, Vector2(5, 0));
     std::vector<PhysicsEvent2D> all;
     for (int i = 0; i < 100; ++i) {
-        w.Step(kDt);
+        w.Step(kStep2D);
         all.insert(all.end(), w.Events().begin(), w.Events().end());
     }
     ASSERT_EQ(all.size(), 2u);
@@ -112,13 +112,13 @@ TEST(PhysicsWorld2D, DisablingAColliderEndsItsContacts) {
     PhysicsWorld2D w;
     const Collider2DId ground = Ground(w);
     const Ball ball = MakeBall(w, Vector2(0, 0.5f), 0.5f);
-    w.Step(kDt);
+    w.Step(kStep2D);
     ASSERT_EQ(Count(w.Events(), PhysicsEventType::ContactEnter), 1);
     w.SetEnabled(ground, false);
-    w.Step(kDt);
+    w.Step(kStep2D);
     ASSERT_EQ(w.Events().size(), 1u);
     EXPECT_EQ(w.Events()[0].type, PhysicsEventType::ContactExit);
-    for (int i = 0; i < 20; ++i) w.Step(kDt);
+    for (int i = 0; i < 20; ++i) w.Step(kStep2D);
     EXPECT_LT(w.GetPosition(ball.body).y, 0.0f);  // falls through
 }
 
@@ -127,7 +127,7 @@ TEST(PhysicsWorld2D, LayerMatrixAndQueries) {
     const Collider2DId ground = Ground(w, 2);
     const Ball ball = MakeBall(w, Vector2(0, 2), 0.5f, false, 3);
     w.SetLayerCollision(2, 3, false);
-    for (int i = 0; i < 60; ++i) w.Step(kDt);
+    for (int i = 0; i < 60; ++i) w.Step(kStep2D);
     EXPECT_LT(w.GetPosition(ball.body).y, 0.0f);
 
     std::vector<Collider2DId> hits;
@@ -156,8 +156,8 @@ TEST(PhysicsWorld2D, MassIsTheBodysAndForcesUseIt) {
     w.AddForce(body, Vector2(4, 0), ForceMode::Impulse);
     EXPECT_NEAR(w.GetLinearVelocity(body).x, 2.0f, 1e-5f);
     w.AddForce(body, Vector2(0, 10), ForceMode::Force);
-    w.Step(kDt);
-    EXPECT_NEAR(w.GetLinearVelocity(body).y, 10.0f / 2.0f * kDt, 1e-5f);
+    w.Step(kStep2D);
+    EXPECT_NEAR(w.GetLinearVelocity(body).y, 10.0f / 2.0f * kStep2D, 1e-5f);
 }
 
 TEST(PhysicsWorld2D, KinematicBodyReachesItsTarget) {
@@ -166,11 +166,11 @@ TEST(PhysicsWorld2D, KinematicBodyReachesItsTarget) {
     b.type = BodyType::Kinematic;
     const Body2DId body = w.CreateBody(b);
     w.MoveKinematic(body, Vector2(0.5f, 1), 30);  // Box2D moves at most 2 m and 90° a step
-    w.Step(kDt);
+    w.Step(kStep2D);
     EXPECT_NEAR(w.GetPosition(body).x, 0.5f, 1e-4f);
     EXPECT_NEAR(w.GetPosition(body).y, 1.0f, 1e-4f);
     EXPECT_NEAR(w.GetAngle(body), 30.0f, 1e-3f);
-    w.Step(kDt);
+    w.Step(kStep2D);
     EXPECT_NEAR(w.GetPosition(body).x, 0.5f, 1e-4f);
 }
 
@@ -179,7 +179,7 @@ std::vector<float> RunScene2D() {
     Ground(w);
     std::vector<Body2DId> bodies;
     for (int i = 0; i < 20; ++i) bodies.push_back(MakeBall(w, Vector2(float(i % 5) * 0.7f - 1.5f, 1.0f + float(i / 5)), 0.3f).body);
-    for (int i = 0; i < 200; ++i) w.Step(kDt);
+    for (int i = 0; i < 200; ++i) w.Step(kStep2D);
     std::vector<float> out;
     for (Body2DId b : bodies) {
         out.push_back(w.GetPosition(b).x);

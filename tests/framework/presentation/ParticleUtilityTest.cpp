@@ -62,9 +62,9 @@ TEST_F(ParticleUtilityTest, EachCreatedCopyIsIndependentAndGoesWhenItsParticlesD
     holder.SetActive(false);
     auto& creator = holder.AddComponent<ParticleCreator>();
     ReadContext context("test");
-    struct Refer : ReadContext {
+    struct ReferOne : ReadContext {
         Object* target;
-        explicit Refer(Object* t) : ReadContext("test"), target(t) {}
+        explicit ReferOne(Object* t) : ReadContext("test"), target(t) {}
         Object* ResolveReference(const Json&) override { return target; }
     } refer(&prototype);
     creator.GetType().FindField("m_Particle")->read(&creator, Json{{"ref", "burst"}}, refer);

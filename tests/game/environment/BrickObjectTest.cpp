@@ -28,15 +28,15 @@ using Tovik::Framework::Audio::AudioSourcePool;
 using Tovik::Framework::Audio::RandomAudioAction;
 using Tovik::Sarvo::Environment::BrickObject;
 
-struct Refer : ReadContext {
+struct BrickRefer : ReadContext {
     std::vector<Object*> targets;
     size_t next = 0;
-    explicit Refer(std::vector<Object*> t) : ReadContext("test"), targets(std::move(t)) {}
+    explicit BrickRefer(std::vector<Object*> t) : ReadContext("test"), targets(std::move(t)) {}
     Object* ResolveReference(const Json&) override { return targets.at(next++); }
 };
 
 void SetRef(Object& o, const char* field, Object* target) {
-    Refer refer({target});
+    BrickRefer refer({target});
     o.GetType().FindField(field)->read(&o, Json{{"ref", "x"}}, refer);
 }
 
@@ -99,7 +99,7 @@ protected:
         SceneObject& sounds = world.CreateSceneObject(std::string(name) + " Sounds");
         sounds.SetActive(false);
         auto& action = sounds.AddComponent<RandomAudioAction>();
-        Refer refer({clip});
+        BrickRefer refer({clip});
         action.GetType().FindField("m_Clips")->read(&action, Json::array({Json{{"ref", "impact"}}}), refer);
         sounds.SetActive(true);
 

@@ -240,8 +240,6 @@ TEST_F(JointsRearrangementTest, MoreSpringsMakeATallerBodyThatStillBendsAndStrai
     EXPECT_NEAR(HeadHeight() - fiveTall, 3 * 0.2f, 0.05f);
 }
 
-}  // namespace
-
 // The carry after a move of the character puts every body's physics pose at its transform's world
 // pose, and leaves each transform's local pose where Transform::SetPosition and SetRotation would
 // from that world pose: bit for bit, as the stored Level01 replay needs it. A bent chain, the
@@ -280,3 +278,5 @@ TEST_F(JointsRearrangementTest, TheCarryPutsEveryBodyAtItsTransformToTheBit) {
         EXPECT_TRUE(same(t.GetLocalRotation(), expected[i].localRotation));
     }
 }
+
+}  // namespace
