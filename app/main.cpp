@@ -92,8 +92,13 @@ int main(int argc, char** argv) {
         report.Update();
         if (runsToOutcome && report.IsOver() && ++framesSinceOutcome > kFramesAfterOutcome) app.RequestStop();
     };
-    int status = app.Run();
-    std::printf("%s\n", report.ResultLine(app.FramesRun()).c_str());
-    if (report.SawPlayer()) std::printf("%s\n", report.PositionLine().c_str());
-    return status;
+    auto finish = [&](int status) {
+        std::printf("%s\n", report.ResultLine(app.FramesRun()).c_str());
+        if (report.SawPlayer()) std::printf("%s\n", report.PositionLine().c_str());
+        return status;
+    };
+#ifdef __EMSCRIPTEN__
+    app.AfterRun = finish;  // the browser runs the frames: Run does not come back
+#endif
+    return finish(app.Run());
 }
