@@ -59,6 +59,7 @@ class Browser:
         self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
         self.call("Runtime.enable", session=True)
         self.call("Page.enable", session=True)
+        self.call("Log.enable", session=True)  # the browser's own messages, WebGL's among them
 
     def send(self, method, session, params):
         self.next_id += 1
@@ -116,6 +117,9 @@ class Browser:
     def text_of(message):
         if message.get("method") == "Runtime.consoleAPICalled":
             return " ".join(str(a.get("value", a.get("description", ""))) for a in message["params"]["args"])
+        if message.get("method") == "Log.entryAdded":
+            entry = message["params"]["entry"]
+            return f"browser {entry.get('level')}: {entry.get('text')}"
         if message.get("method") == "Runtime.exceptionThrown":
             details = message["params"]["exceptionDetails"]
             return "page error: " + details.get("exception", {}).get("description", details.get("text", ""))
@@ -254,6 +258,9 @@ def main():
             print(f"web: first run took {time.time() - started:.0f} s")
             print("web: page   " + (result or "(no result line)"))
             print(f"web: first-frame-ms={first_frame}")
+            for line in lines:
+                if "error" in line.lower() or "warning" in line.lower() or "webgl" in line.lower():
+                    print("web: console: " + line)
             if not result:
                 failures.append("the page printed no result line; its console's last lines:\n  " + "\n  ".join(lines[-20:]))
             else:

@@ -430,6 +430,10 @@ void Application::BeginRun() {
     m_Run.limit = m_Options.frames.value_or(m_Options.headless && !replaying ? 600 : -1);
     // Headless runs and screenshots step a fixed 1/60 s, so they come out the same every time.
     m_Run.fixedStep = m_Options.headless || !m_Options.screenshot.empty();
+#ifdef __EMSCRIPTEN__
+    // In a page the autopilot's run comes out as the headless one, whatever the browser's pace.
+    if (m_Options.autoplay) m_Run.fixedStep = true;
+#endif
     m_Run.last = SteadyClock::now();
 }
 
