@@ -8,6 +8,9 @@
 #   ./setup.sh soak [LEVELS]               the autopilot plays Level01 LEVELS times (1000) in one
 #                                          process; fails on a crash or on RSS growing past 5%
 #   ./setup.sh build                       install what is missing and build only
+#   ./setup.sh web                         build the game for the web into build/web (emscripten;
+#                                          its libraries once into build/web-deps from Debian sources)
+#   ./setup.sh test-web                    the web build in headless chromium against the desktop's run
 #   ./setup.sh install                     install what is missing only
 # SARVO_WERROR=ON makes warnings in the project's code errors; SARVO_LINE_TABLES_ONLY=ON keeps only
 # the debug information stack traces need, for faster builds (CI sets both); SARVO_JOBS sets how
@@ -23,12 +26,16 @@ PACKAGES=(
   libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
 )
+# Only the web commands install these.
+WEB_PACKAGES=(emscripten node-acorn chromium dpkg-dev tcl8.6 python3 fonts-dejavu-core)
 JOBS="${SARVO_JOBS:-$(nproc)}"
 FUZZERS=(scene_reader level_reader input_recording fields_json)
 
+# install_missing [web]: the desktop packages, and with "web" the web build's as well.
 install_missing() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
+  local missing=() wanted=("${PACKAGES[@]}")
+  [ "${1:-}" = web ] && wanted+=("${WEB_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -44,6 +51,15 @@ build() {
   cmake --preset "$preset" -DSARVO_WERROR="${SARVO_WERROR:-OFF}" \
     -DSARVO_LINE_TABLES_ONLY="${SARVO_LINE_TABLES_ONLY:-OFF}" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
+}
+
+# The web page in build/web. Emscripten's JavaScript optimizer finds Debian's acorn module only
+# through NODE_PATH (the node on PATH may not be Debian's).
+build_web() {
+  web/build-deps.sh "$JOBS"
+  export NODE_PATH="$(web/acorn-path.sh)${NODE_PATH:+:$NODE_PATH}"
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j "$JOBS"
 }
 
 # Each fuzzer from its seed corpus (tests/data/fuzz/<name>/, read only) for the given seconds, with
@@ -96,7 +112,13 @@ case "$cmd" in
   soak)
     install_missing; build default
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./build/default/tools/soak/sarvo-soak --levels "${1:-1000}" ;;
+  web)
+    install_missing web; build_web
+    echo "The page is in build/web: serve it with  python3 -m http.server -b 127.0.0.1 -d build/web 8000" ;;
+  test-web)
+    install_missing web; build default; build_web
+    python3 web/test-web.py build/web build/default/app/sarvo build/web-test ;;
   *)
-    echo "usage: ./setup.sh [play|test|test-asan|test-ubsan|fuzz [SECONDS]|soak [LEVELS]|build|install] [sarvo arguments...]" >&2
+    echo "usage: ./setup.sh [play|test|test-asan|test-ubsan|fuzz [SECONDS]|soak [LEVELS]|build|install|web|test-web] [sarvo arguments...]" >&2
     exit 2 ;;
 esac

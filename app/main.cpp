@@ -111,7 +111,12 @@ int main(int argc, char** argv) {
     app.AfterFrame = [&] {
         if (runs.Update(app.FramesRun())) app.RequestStop();
     };
-    int status = app.Run();
-    runs.Finish(app.FramesRun());
-    return status;
+    auto finish = [&](int status) {
+        runs.Finish(app.FramesRun());
+        return status;
+    };
+#ifdef __EMSCRIPTEN__
+    app.AfterRun = finish;  // the browser runs the frames: Run does not come back
+#endif
+    return finish(app.Run());
 }

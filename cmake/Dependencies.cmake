@@ -1,4 +1,8 @@
-# Every library here is a Debian 12 package; setup.sh installs them.
+# Every library here is a Debian 12 package; setup.sh installs them. The web build has its own.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)

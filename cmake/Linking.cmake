@@ -6,6 +6,9 @@
 #     (from every library) stop early (not with sanitizers, whose runtime must come first);
 #   - SQLite is linked in from its static archive when there is one: its own lookups go away.
 function(sarvo_link_for_start_up target)
+  if(EMSCRIPTEN)
+    return()  # one WebAssembly module: no shared libraries to look up
+  endif()
   target_link_options(${target} PRIVATE LINKER:--as-needed)
   if(NOT SARVO_SANITIZE)
     target_link_options(${target} PRIVATE LINKER:--push-state,--no-as-needed,-lc,-lstdc++,-lm,--pop-state)

@@ -25,6 +25,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/app/WebPage.h"
+
+#include <emscripten.h>
+#endif
+
 namespace Engine {
 
 std::string UsageText(std::string_view extraOptions) {
@@ -341,7 +347,9 @@ bool Application::OpenWindow() {
         SDL_DestroyWindow(window);
         return false;
     }
+#ifndef __EMSCRIPTEN__  // the browser paces frames itself
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive vsync is refused on some drivers
+#endif
     m_Window = window;
     m_GlContext = context;
     m_Renderer = std::make_unique<Renderer>();
@@ -416,60 +424,78 @@ bool Application::SaveRecording() {
     return true;
 }
 
-int Application::Run() {
-    using SteadyClock = std::chrono::steady_clock;
+void Application::BeginRun() {
     const bool replaying = IsReplaying();
     // Headless without a frame limit plays ten seconds of game time; a replay plays its recording.
-    long limit = m_Options.frames.value_or(m_Options.headless && !replaying ? 600 : -1);
+    m_Run.limit = m_Options.frames.value_or(m_Options.headless && !replaying ? 600 : -1);
     // Headless runs and screenshots step a fixed 1/60 s, so they come out the same every time.
-    bool fixedStep = m_Options.headless || !m_Options.screenshot.empty();
-    auto last = SteadyClock::now();
-    auto framesLeft = [&] {
-        if (m_StopRequested || StopSignals::Received() != 0 || (limit >= 0 && m_FramesRun >= limit)) return false;
-        return !replaying || m_ReplayFrame < m_Recording.FrameCount();
-    };
-    while (framesLeft()) {
-        if (!m_Options.headless && !PumpEvents()) break;
-        if (!m_WindowState.focused) {
-            // In the background: no game time passes; wait for the window to come back.
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = SteadyClock::now();
-            continue;
-        }
-        const auto frameStart = SteadyClock::now();
-        double delta;
-        if (replaying) {
-            // Where live input would have arrived: before BeforeFrame.
-            delta = m_Recording.DeltaTime(m_ReplayFrame);
-            if (IPointerSink* target = m_PointerInput.Target())
-                for (const InputEvent& e : m_Recording.Events(m_ReplayFrame)) Deliver(e, *target);
-            ++m_ReplayFrame;
-        } else if (fixedStep) {
-            int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
-            delta = 1.0 / fps;
-        } else {
-            delta = std::chrono::duration<double>(frameStart - last).count();
-            last = frameStart;
-        }
-        if (BeforeFrame) BeforeFrame();
-        m_PointerInput.CommitFrame(delta);  // while recording: this frame's step and input so far
-        m_World->Frame(delta);
-        m_UpdateSeconds += m_World->LastFrameCpuSeconds();
-        m_PhysicsSeconds += m_World->LastPhysicsCpuSeconds();
-        Haptics::Update(static_cast<float>(delta));
-        ++m_FramesRun;
-        if (AfterFrame) AfterFrame();
-        if (!m_Options.headless) {
-            RenderFrame(!framesLeft());
-            if (replaying && !fixedStep) {
-                // A replay in a window plays at the pace it was recorded at.
-                std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(delta)));
-            } else if (int fps = Time::TargetFrameRate(); fps > 0 && !fixedStep) {
-                auto frameEnd = last + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
-                std::this_thread::sleep_until(frameEnd);
-            }
-        }
+    m_Run.fixedStep = m_Options.headless || !m_Options.screenshot.empty();
+#ifdef __EMSCRIPTEN__
+    // In a page the autopilot's run comes out as the headless one, whatever the browser's pace.
+    if (m_Options.autoplay) m_Run.fixedStep = true;
+#endif
+    m_Run.last = SteadyClock::now();
+}
+
+bool Application::FramesLeft() const {
+    if (m_StopRequested || StopSignals::Received() != 0 || (m_Run.limit >= 0 && m_FramesRun >= m_Run.limit)) return false;
+    return !IsReplaying() || m_ReplayFrame < m_Recording.FrameCount();
+}
+
+bool Application::RunFrame() {
+    const bool replaying = IsReplaying();
+    const bool fixedStep = m_Run.fixedStep;
+    auto& last = m_Run.last;
+    if (!m_Options.headless && !PumpEvents()) return false;
+    if (!m_WindowState.focused) {
+        // In the background: no game time passes; wait for the window to come back.
+#ifndef __EMSCRIPTEN__  // a page's frames stop by themselves while it is hidden
+        SDL_WaitEventTimeout(nullptr, 100);
+#endif
+        last = SteadyClock::now();
+        return true;
     }
+    const auto frameStart = SteadyClock::now();
+    double delta;
+    if (replaying) {
+        // Where live input would have arrived: before BeforeFrame.
+        delta = m_Recording.DeltaTime(m_ReplayFrame);
+        if (IPointerSink* target = m_PointerInput.Target())
+            for (const InputEvent& e : m_Recording.Events(m_ReplayFrame)) Deliver(e, *target);
+        ++m_ReplayFrame;
+    } else if (fixedStep) {
+        int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+        delta = 1.0 / fps;
+    } else {
+        delta = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+    }
+    if (BeforeFrame) BeforeFrame();
+    m_PointerInput.CommitFrame(delta);  // while recording: this frame's step and input so far
+    m_World->Frame(delta);
+    m_UpdateSeconds += m_World->LastFrameCpuSeconds();
+    m_PhysicsSeconds += m_World->LastPhysicsCpuSeconds();
+    Haptics::Update(static_cast<float>(delta));
+    ++m_FramesRun;
+    if (AfterFrame) AfterFrame();
+    if (!m_Options.headless) {
+        RenderFrame(!FramesLeft());
+#ifdef __EMSCRIPTEN__
+        if (m_FramesRun == 1) WebPage::FirstFrameShown();
+#else
+        if (replaying && !fixedStep) {
+            // A replay in a window plays at the pace it was recorded at.
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(delta)));
+        } else if (int fps = Time::TargetFrameRate(); fps > 0 && !fixedStep) {
+            auto frameEnd = last + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(frameEnd);
+        }
+#endif
+    }
+    return true;
+}
+
+int Application::FinishRun() {
     PrintBench();
     const int signal = StopSignals::Received();
     if (signal != 0) Log::Information(fmt::format("Stopped by signal {} ({}) after {} frames.", signal, strsignal(signal), m_FramesRun));
@@ -477,5 +503,31 @@ int Application::Run() {
     if (signal != 0) return StopSignals::ExitStatus(signal);
     return saved ? 0 : 1;
 }
+
+#ifdef __EMSCRIPTEN__
+int Application::Run() {
+    BeginRun();
+    // The browser calls each frame at its own pace; this call does not return. The end of the run
+    // goes to AfterRun, and the settings are made whole as when a window closes.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto& app = *static_cast<Application*>(self);
+            if (app.FramesLeft() && app.RunFrame()) return;
+            emscripten_cancel_main_loop();
+            const int status = app.FinishRun();
+            if (app.m_Settings) app.m_Settings->Checkpoint();
+            if (app.AfterRun) app.AfterRun(status);
+        },
+        this, 0, 1);
+    return 0;
+}
+#else
+int Application::Run() {
+    BeginRun();
+    while (FramesLeft())
+        if (!RunFrame()) break;
+    return FinishRun();
+}
+#endif
 
 }  // namespace Engine

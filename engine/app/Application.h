@@ -28,6 +28,7 @@
 #include "engine/storage/StoredSettings.h"
 #include "engine/tween/TweenWorldSystem.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <cstdint>
@@ -105,6 +106,11 @@ public:
     std::function<void()> BeforeFrame;
     // Called once per frame after the world's frame, before rendering; FramesRun() counts that frame.
     std::function<void()> AfterFrame;
+#ifdef __EMSCRIPTEN__
+    // In a web page Run hands the frames to the browser and does not return: this is called with
+    // the exit status when the run ends.
+    std::function<void(int)> AfterRun;
+#endif
     // Where pointer input and the back key go; the UI's event system unless set otherwise. Not owned.
     void SetPointerSink(IPointerSink* sink) { m_PointerInput.SetTarget(sink); }
     // The app's pointer sink: everything fed here (window, controller, autopilot) goes on to the
@@ -127,6 +133,13 @@ private:
     bool CreateSystems();
     bool LoadFirstScene();
     bool OpenWindowUnlessHeadless();
+
+    // The pieces of Run: what stays the same through the run, whether frames are left, one frame
+    // (false when the window closed), and the end (the exit status).
+    void BeginRun();
+    bool FramesLeft() const;
+    bool RunFrame();
+    int FinishRun();
 
     bool OpenWindow();
     void CloseWindow();
@@ -162,6 +175,12 @@ private:
     void* m_Window = nullptr;
     void* m_GlContext = nullptr;
     long m_FramesRun = 0;
+    using SteadyClock = std::chrono::steady_clock;
+    struct RunState {
+        long limit = -1;         // frames to run; -1: no limit
+        bool fixedStep = false;  // every frame 1/60 s (or 1/targetFrameRate) of game time
+        SteadyClock::time_point last;
+    } m_Run;
     bool m_Fullscreen = false;
     double m_UpdateSeconds = 0, m_PhysicsSeconds = 0, m_RenderSeconds = 0;
 };

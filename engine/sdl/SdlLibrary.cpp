@@ -1,5 +1,12 @@
 #include "engine/sdl/SdlLibrary.h"
 
+#ifdef __EMSCRIPTEN__
+// The web build links SDL in: it is there from the start.
+namespace Engine::Sdl {
+bool IsLoaded() { return true; }
+}  // namespace Engine::Sdl
+#else
+
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -152,3 +159,5 @@ SARVO_SDL_FORWARD(int, SDL_GameControllerRumble,
                   (SDL_GameController * controller, Uint16 low_frequency_rumble, Uint16 high_frequency_rumble,
                    Uint32 duration_ms),
                   (controller, low_frequency_rumble, high_frequency_rumble, duration_ms))
+
+#endif  // __EMSCRIPTEN__

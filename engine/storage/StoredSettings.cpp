@@ -13,10 +13,22 @@
 #include <limits>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace Engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifdef __EMSCRIPTEN__
+// Asks the page (web/shell.html) to copy the data folder to the browser's persistent storage; it
+// runs one copy at a time and one more after it when writes came meanwhile.
+void SavePageFiles() {
+    EM_ASM({ if (Module.sarvoSaveFiles) Module.sarvoSaveFiles(); });
+}
+#endif
 
 // Marks our databases, so that another program's database at our path is told apart. ("Sarv")
 constexpr int ApplicationId = 0x53617276;
@@ -254,6 +266,10 @@ void StoredSettings::RunWrite(sqlite3_stmt* statement, std::string_view key, int
     int rc = bindResult;
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) LogFailure("write", key);
+#ifdef __EMSCRIPTEN__
+    // In a web page the file lives in memory: the page copies it to the browser's storage.
+    else if (m_Persistent) SavePageFiles();
+#endif
 }
 
 bool StoredSettings::Holds(std::string_view key, int kind, int type) const {
@@ -365,6 +381,9 @@ void StoredSettings::Checkpoint() {
     const int rc = sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
         Log::ErrorFormat("Stored settings file \"{0}\" could not be checkpointed ({1}).", m_Path, sqlite3_errmsg(m_Db));
+#ifdef __EMSCRIPTEN__
+    else SavePageFiles();
+#endif
 }
 
 StoredSettings& StoredSettings::Current() {
