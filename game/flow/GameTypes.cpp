@@ -1,16 +1,21 @@
 #include "game/flow/GameTypes.h"
 
 #include "framework/assetevents/AssetEventTypes.h"
+#include "framework/conditions/ConditionTypes.h"
 #include "framework/events/EventTypes.h"
 #include "framework/extensions/ExtensionTypes.h"
 #include "framework/infrastructure/BuiltinLinks.h"
 #include "framework/infrastructure/SceneLoading.h"
+#include "framework/movement/MovementTypes.h"
 #include "framework/pages/PageTypes.h"
 #include "framework/presentation/AudioTypes.h"
 #include "framework/presentation/CanvasGroupFader.h"
 #include "framework/presentation/ParticleUtility.h"
+#include "framework/repeating/RepeatingTypes.h"
 #include "framework/resources/ResourceTypes.h"
 #include "framework/resources/RuntimeDistinguishable.h"
+#include "framework/sequencing/SequencingTypes.h"
+#include "framework/spawning/SpawningTypes.h"
 #include "framework/timers/TimerTypes.h"
 #include "framework/ui/ResourceCollectingEvents.h"
 #include "framework/ui/ResourceTextTypes.h"
@@ -45,6 +50,11 @@ void RegisterGameTypes() {
     Framework::UI::PrimaryResourceSystem::RegisterResourceTextTypes();
     Framework::UI::ResourceCollecting::RegisterResourceCollectingTypes();
     Framework::UI::RegisterPageTypes();
+    Framework::PrimaryResourceSystem::Extensions::RegisterConditionTypes();
+    Framework::GenericEventSystem::Sequencing::RegisterSequencingTypes();
+    Framework::Spawning::RegisterSpawningTypes();
+    Framework::ControlledMovement::RegisterMovementTypes();
+    Framework::AreaRepeating2D::RegisterRepeatingTypes();
     PlayerControlling::RegisterPlayerTypes();
     PlayerControlling::RegisterControllerTypes();
     Environment::RegisterZoneTypes();
