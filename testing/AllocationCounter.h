@@ -10,6 +10,16 @@
 // Only operator new is counted (malloc called directly by C code is not).
 #include <cstdint>
 
+// SARVO_UNDER_ASAN: built with AddressSanitizer (GCC says so with __SANITIZE_ADDRESS__, clang only
+// through __has_feature), where coroutine frames always go to the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define SARVO_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SARVO_UNDER_ASAN 1
+#endif
+#endif
+
 namespace Bench {
 
 // Allocations made through operator new by every thread since the program started.

@@ -304,7 +304,7 @@ Routine WaitFrames(int frames, int& done) {
 }  // namespace RoutineFrames
 
 TEST_F(CoreTest, RoutinesStartedInSteadyPlayAllocateNothing) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SARVO_UNDER_ASAN)
     GTEST_SKIP() << "under AddressSanitizer every routine frame goes to the heap";
 #endif
     if (!Bench::CountingIsInUse()) GTEST_SKIP() << "allocations are not counted in this build";

@@ -347,7 +347,7 @@ TEST_F(ResourceCollectingTest, AnIdleMeterShowsTheResourceThroughTheFormatter) {
 }
 
 TEST_F(ResourceCollectingTest, SteadyFlyingAllocatesNothingOnceThePoolsAreWarm) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SARVO_UNDER_ASAN)
     GTEST_SKIP() << "under AddressSanitizer the allocator is replaced";
 #endif
     Load("scenes/Level01");

@@ -198,7 +198,7 @@ TEST_F(WallDestroyerTest, BricksGoInTheOrderOfTheirDrawnLifetimes) {
 }
 
 TEST_F(WallDestroyerTest, FlyingBricksAllocateNothing) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SARVO_UNDER_ASAN)
     GTEST_SKIP() << "under AddressSanitizer every routine frame (a sound's timed return) goes to the heap";
 #endif
     Random::InitState(7);

@@ -67,13 +67,15 @@ protected:
         manager().SetAdvertisement(std::move(backend));
         return held;
     }
-    // Asks for an interstitial at `at` seconds; the answer when it came at once.
+    // Asks for an interstitial at `at` seconds; the answer when it came at once. An ad that is
+    // shown answers when it closes, after this has returned, so the answer lives in the fixture.
     std::optional<bool> InterstitialAt(double at) {
         seconds = at;
-        std::optional<bool> answer;
-        manager().ShowInterstitial([&answer](bool shown) { answer = shown; });
+        answer.reset();
+        manager().ShowInterstitial([this](bool shown) { answer = shown; });
         return answer;
     }
+    std::optional<bool> answer;  // of the last interstitial asked for
 
     Engine::World world;  // no asset store: the constants are the defaults (30 s)
     Engine::RecordingServices services;
