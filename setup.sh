@@ -4,6 +4,8 @@
 #   ./setup.sh test                        install what is missing, build, run every test
 #   ./setup.sh test-asan                   the same with AddressSanitizer and UBSan
 #   ./setup.sh test-ubsan                  the same built with clang and UBSan (vptr checks too)
+#   ./setup.sh test-clang-asan             the same built with clang, ASan and UBSan (vptr checks
+#                                          too): what CI runs in place of the two above
 #   ./setup.sh fuzz [SECONDS]              build the fuzzers and run each for SECONDS (60)
 #   ./setup.sh soak [LEVELS]               the autopilot plays Level01 LEVELS times (1000) in one
 #                                          process; fails on a crash or on RSS growing past 5%
@@ -106,6 +108,9 @@ case "$cmd" in
   test-ubsan)
     install_missing; build clang-ubsan
     ctest --preset clang-ubsan -j "$JOBS" ;;
+  test-clang-asan)
+    install_missing; build clang-asan
+    ctest --preset clang-asan -j "$JOBS" ;;
   fuzz)
     install_missing; build fuzz
     fuzz "${1:-60}" ;;
@@ -119,6 +124,6 @@ case "$cmd" in
     install_missing web; build default; build_web
     python3 web/test-web.py build/web build/default/app/sarvo build/web-test ;;
   *)
-    echo "usage: ./setup.sh [play|test|test-asan|test-ubsan|fuzz [SECONDS]|soak [LEVELS]|build|install|web|test-web] [sarvo arguments...]" >&2
+    echo "usage: ./setup.sh [play|test|test-asan|test-ubsan|test-clang-asan|fuzz [SECONDS]|soak [LEVELS]|build|install|web|test-web] [sarvo arguments...]" >&2
     exit 2 ;;
 esac
