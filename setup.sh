@@ -6,7 +6,9 @@
 #   ./setup.sh test-ubsan                  the same built with clang and UBSan (vptr checks too)
 #   ./setup.sh test-clang-asan             the same built with clang, ASan and UBSan (vptr checks
 #                                          too): what CI runs in place of the two above
-#   ./setup.sh fuzz [SECONDS]              build the fuzzers and run each for SECONDS (60)
+#   ./setup.sh fuzz [SECONDS] [PRESET]     build the fuzzers and run each for SECONDS (60); PRESET
+#                                          fuzz (optimised, the default) or clang-asan (the test
+#                                          build's own fuzzers: what CI runs, no second build)
 #   ./setup.sh soak [LEVELS]               the autopilot plays Level01 LEVELS times (1000) in one
 #                                          process; fails on a crash or on RSS growing past 5%
 #   ./setup.sh build                       install what is missing and build only
@@ -64,11 +66,11 @@ build_web() {
   cmake --build --preset web -j "$JOBS"
 }
 
-# Each fuzzer from its seed corpus (tests/data/fuzz/<name>/, read only) for the given seconds, with
-# fuzz/<name>.dict where there is one. New inputs it finds go to build/fuzz/corpus/<name>/, a
-# crashing input to build/fuzz/findings/.
+# Each fuzzer of the given build folder from its seed corpus (tests/data/fuzz/<name>/, read only)
+# for the given seconds, with fuzz/<name>.dict where there is one. New inputs it finds go to
+# build/fuzz/corpus/<name>/, a crashing input to build/fuzz/findings/.
 fuzz() {
-  local seconds="$1" status=0
+  local seconds="$1" binaries="$2" status=0
   mkdir -p build/fuzz/findings
   for name in "${FUZZERS[@]}"; do
     mkdir -p "build/fuzz/corpus/$name"
@@ -76,7 +78,7 @@ fuzz() {
     [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
     echo "fuzz: $name for $seconds s"
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1" \
-      "build/fuzz/fuzz/fuzz_$name" "${dict[@]}" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 \
+      "$binaries/fuzz/fuzz_$name" "${dict[@]}" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$name-" \
         "build/fuzz/corpus/$name" "tests/data/fuzz/$name" 2> "build/fuzz/$name.log" || status=1
     grep -E "^stat::number_of_executed_units|^SUMMARY|^==[0-9]+==ERROR|Test unit written" "build/fuzz/$name.log" || true
@@ -112,8 +114,13 @@ case "$cmd" in
     install_missing; build clang-asan
     ctest --preset clang-asan -j "$JOBS" ;;
   fuzz)
-    install_missing; build fuzz
-    fuzz "${1:-60}" ;;
+    preset="${2:-fuzz}"
+    case "$preset" in
+      fuzz|clang-asan) ;;
+      *) echo "fuzz: the preset must be fuzz or clang-asan, not '$preset'" >&2; exit 2 ;;
+    esac
+    install_missing; build "$preset"
+    fuzz "${1:-60}" "build/$preset" ;;
   soak)
     install_missing; build default
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./build/default/tools/soak/sarvo-soak --levels "${1:-1000}" ;;
@@ -124,6 +131,6 @@ case "$cmd" in
     install_missing web; build default; build_web
     python3 web/test-web.py build/web build/default/app/sarvo build/web-test ;;
   *)
-    echo "usage: ./setup.sh [play|test|test-asan|test-ubsan|test-clang-asan|fuzz [SECONDS]|soak [LEVELS]|build|install|web|test-web] [sarvo arguments...]" >&2
+    echo "usage: ./setup.sh [play|test|test-asan|test-ubsan|test-clang-asan|fuzz [SECONDS] [PRESET]|soak [LEVELS]|build|install|web|test-web] [sarvo arguments...]" >&2
     exit 2 ;;
 esac
