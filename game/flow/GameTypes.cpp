@@ -25,6 +25,7 @@
 #include "game/environment/LimboBar.h"
 #include "game/environment/Zone.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelSelect.h"
 #include "game/flow/LevelWalls.h"
 #include "game/flow/TouchScreen.h"
 #include "game/player/PlayerController.h"
@@ -63,6 +64,7 @@ void RegisterGameTypes() {
     Ending::RegisterEndingManagerTypes();
     UI::RegisterInputTypes();
     LevelSystem::RegisterLevelTypes();
+    LevelSystem::RegisterLevelMapTypes();
     Brontel::HalcyoSDK::RegisterSdkTypes();
     Brontel::Internal::DebugAds::RegisterDebugAdsTypes();
     RegisterPublisherTypes();
