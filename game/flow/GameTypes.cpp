@@ -31,6 +31,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTypes.h"
 #include "game/publisher/TovikBrontelSdk.h"
+#include "game/shop/Outfits.h"
 #include "publisher/debugads/DebugAdsTypes.h"
 #include "publisher/sdk/SdkTypes.h"
 
@@ -65,6 +66,7 @@ void RegisterGameTypes() {
     UI::RegisterInputTypes();
     LevelSystem::RegisterLevelTypes();
     LevelSystem::RegisterLevelMapTypes();
+    Shop::RegisterShopTypes();
     Brontel::HalcyoSDK::RegisterSdkTypes();
     Brontel::Internal::DebugAds::RegisterDebugAdsTypes();
     RegisterPublisherTypes();
