@@ -70,10 +70,14 @@ bool LevelList::IsFinished(int position) const {
 }
 
 void LevelList::MarkFinished(int position) {
-    if (BoolResource* flag = FinishedFlag(position)) {
-        flag->SetValue(true);
-        flag->Save();
+    BoolResource* flag = FinishedFlag(position);
+    if (!flag) {
+        if (!m_FinishedFlags.empty())
+            Engine::Log::Error(fmt::format(fmt::runtime(MissingFlagMessage), Describe(), position), this);
+        return;
     }
+    flag->SetValue(true);
+    flag->Save();
 }
 
 int LevelList::PlayedPosition() const {

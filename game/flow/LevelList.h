@@ -17,7 +17,8 @@
 // - Save(): saves the index resource.
 // - m_FinishedFlags: a BoolResource per level, in the order of m_Levels, set when the level has
 //   been won once (MarkFinished saves it at once). A level without a flag entry is never finished.
-//   PlayedPosition() is the level being played: the list entry of the active scene (by build
+//   A list with flags that lacks the one of a level won logs MissingFlagMessage; a list without
+//   any keeps no wins. PlayedPosition() is the level being played: the list entry of the active scene (by build
 //   index), else the one the index names. LoadLevel(position) makes that level current, saves the
 //   index and loads it, for replaying a finished level.
 // - An index outside the list (the stored one after a later version removed levels, or a negative
@@ -45,6 +46,9 @@ inline constexpr const char* EmptyListMessage = "The level list {0} has no level
 // {0}: the list's asset path, {1}: the entry's position in m_Levels.
 inline constexpr const char* MissingLevelMessage =
     "The level list {0} has no scene reference at m_Levels[{1}]: that level can not be loaded.";
+// {0}: the list's asset path, {1}: the entry's position in m_FinishedFlags.
+inline constexpr const char* MissingFlagMessage =
+    "The level list {0} has no finished flag at m_FinishedFlags[{1}]: that level's win is not kept.";
 // {0}: the list's asset path.
 inline constexpr const char* NoIndexMessage =
     "The level list {0} has no level index resource in m_LevelIndex: the level index can not move on or be saved.";
@@ -69,7 +73,7 @@ public:
     // Whether the level at `position` has been won once (false without its flag).
     bool IsFinished(int position) const;
     BoolResource* FinishedFlag(int position) const;
-    // Sets the level's finished flag and saves it; nothing without a flag.
+    // Sets the level's finished flag and saves it (see above when it has none).
     void MarkFinished(int position);
     int PlayedPosition() const;
     // The index moves to `position` (counted round the list) and is saved; then that level loads.
