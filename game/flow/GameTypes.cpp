@@ -25,11 +25,13 @@
 #include "game/environment/LimboBar.h"
 #include "game/environment/Zone.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelSelect.h"
 #include "game/flow/LevelWalls.h"
 #include "game/flow/TouchScreen.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTypes.h"
 #include "game/publisher/TovikBrontelSdk.h"
+#include "game/shop/Outfits.h"
 #include "publisher/debugads/DebugAdsTypes.h"
 #include "publisher/sdk/SdkTypes.h"
 
@@ -63,6 +65,8 @@ void RegisterGameTypes() {
     Ending::RegisterEndingManagerTypes();
     UI::RegisterInputTypes();
     LevelSystem::RegisterLevelTypes();
+    LevelSystem::RegisterLevelMapTypes();
+    Shop::RegisterShopTypes();
     Brontel::HalcyoSDK::RegisterSdkTypes();
     Brontel::Internal::DebugAds::RegisterDebugAdsTypes();
     RegisterPublisherTypes();

@@ -59,6 +59,47 @@ void LevelList::GotoNextLevel() {
     if (SceneReference* level = CurrentLevelOrLog()) level->LoadScene();
 }
 
+LevelList::BoolResource* LevelList::FinishedFlag(int position) const {
+    if (position < 0 || position >= static_cast<int>(m_FinishedFlags.size())) return nullptr;
+    return m_FinishedFlags[static_cast<size_t>(position)].Get();
+}
+
+bool LevelList::IsFinished(int position) const {
+    const BoolResource* flag = FinishedFlag(position);
+    return flag && flag->GetValue();
+}
+
+void LevelList::MarkFinished(int position) {
+    BoolResource* flag = FinishedFlag(position);
+    if (!flag) {
+        if (!m_FinishedFlags.empty())
+            Engine::Log::Error(fmt::format(fmt::runtime(MissingFlagMessage), Describe(), position), this);
+        return;
+    }
+    flag->SetValue(true);
+    flag->Save();
+}
+
+int LevelList::PlayedPosition() const {
+    if (Engine::SceneManager* scenes = Engine::SceneManager::Current()) {
+        const int build = scenes->GetActiveScene().GetBuildIndex();
+        for (int i = 0; build >= 0 && i < LevelCount(); ++i)
+            if (const SceneReference* level = Level(i); level && level->BuildIndex() == build) return i;
+    }
+    return Wrapped(LevelIndex());
+}
+
+void LevelList::LoadLevel(int position) {
+    IntResource* index = m_LevelIndex.Get();
+    if (!index) {
+        Engine::Log::Error(fmt::format(fmt::runtime(NoIndexMessage), Describe()), this);
+        return;
+    }
+    SetLevelIndex(Wrapped(position));
+    index->Save();
+    LoadCurrentLevel();
+}
+
 void LevelList::RestartLevel() {
     Engine::SceneManager* scenes = Engine::SceneManager::Current();
     if (!scenes) return;

@@ -26,6 +26,8 @@ void LevelManager::RestartLevelDelayed() {
 
 void LevelManager::GotoNextLevelDelayed() {
     if (!Claim()) return;
+    // Won now: a quit during the pause keeps the level finished.
+    m_Levels->MarkFinished(m_Levels->PlayedPosition());
     Engine::Tweens::DelayedCall(m_NextLevelDelay, [levels = m_Levels] {
         if (LevelList* list = levels.Get()) list->GotoNextLevel();
     });

@@ -4,7 +4,8 @@
 // and that drives the level list after a pause.
 //
 // - RestartLevelDelayed(): after m_RestartDelay seconds (3) the level list restarts the level.
-// - GotoNextLevelDelayed(): after m_NextLevelDelay seconds (6) the level list goes to the next level.
+// - GotoNextLevelDelayed(): the level being played is marked finished in the level list at once;
+//   after m_NextLevelDelay seconds (6) the level list goes to the next level.
 // - The first request of either kind wins: it sets IsLevelRequested(), which is never cleared, and
 //   every later request is ignored. The manager goes with its scene when the next one loads.
 // - The pause is game time (scaled by the global time scale), a delayed call of the tween manager

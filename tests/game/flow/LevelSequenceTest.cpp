@@ -164,6 +164,37 @@ TEST(LevelSequenceTest, AnEmptyLevelListIsNamedAndNothingLoads) {
               std::vector<std::string>{"The level list levels/LevelList has no levels in m_Levels: no level can be loaded."});
 }
 
+// A won level's flag is saved at once; a list with flags that lacks the won level's names the
+// list and the place.
+TEST(LevelSequenceTest, AWinSavesTheLevelsFinishedFlagAndAMissingFlagIsNamed) {
+    struct Case {
+        int index;          // the level won
+        int flagOneStored;  // level One's flag in the stored settings after
+        const char* error;  // the error logged, or none
+    };
+    const Case cases[] = {{0, 1, nullptr},
+                          {2, 0, "The level list levels/LevelList has no finished flag at m_FinishedFlags[2]: that level's win is not kept."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        ThreeLevels build;
+        const std::string flagKey = "7e1f0c52-3a94-4b8d-9c61-2d5e8f0a4b17";
+        std::ofstream(build.Assets() + "/resources/FlagOne.asset.json")
+            << R"({"type": "Tovik.Framework.PrimaryResourceSystem.BoolResource", "fields": {"m_Key": {"m_ID": ")" << flagKey
+            << R"("}, "m_InitializeOptions": {"m_AutoLoad": true, "m_AutoSave": false}}})";
+        std::ofstream(build.Assets() + "/levels/LevelList.asset.json") << R"({"type": "Tovik.Sarvo.LevelSystem.LevelList", "fields": {
+            "m_LevelIndex": {"asset": "resources/LevelIndex"},
+            "m_Levels": [{"asset": "levels/RefOne"}, {"asset": "levels/RefTwo"}, {"asset": "levels/RefThree"}],
+            "m_FinishedFlags": [{"asset": "resources/FlagOne"}, {"asset": "resources/FlagOne"}]}})";
+        build.StoreIndex(c.index);
+        Engine::LogCapture log;
+        PlayFromStart(build.Assets(), build.Data(), 20, {{12, "LevelEnd"}});
+        const std::vector<std::string> expected = c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{};
+        EXPECT_EQ(log.Messages(Engine::LogLevel::Error), expected);
+        Engine::StoredSettings settings(build.Data().Path() + "/" + Engine::SettingsFileName);
+        EXPECT_EQ(settings.GetInt(flagKey, -1), c.flagOneStored);
+    }
+}
+
 // The shipped game: the start scene keeps the progress reporter, lands on the level the stored
 // index names, and the level setup's manager restarts that level after a game over.
 TEST(LevelSequenceTest, TheShippedStartSceneLandsOnTheStoredLevelAndAGameOverRestartsIt) {
