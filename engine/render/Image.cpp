@@ -2,7 +2,10 @@
 
 #include "engine/log/Log.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -37,6 +40,34 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
     out.pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(data);
     return true;
+}
+
+bool LoadPng(const std::string& path, Image& out, std::string& error, int maxSide) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "could not read \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[8] = {};
+    const bool isPng = std::fread(head, 1, sizeof head, file) == sizeof head && std::memcmp(head, kSignature, sizeof head) == 0;
+    int w = 0, h = 0, channels = 0;
+    const bool sized = isPng && std::fseek(file, 0, SEEK_SET) == 0 && stbi_info_from_file(file, &w, &h, &channels) != 0;
+    std::fclose(file);
+    if (!isPng) {
+        error = "\"" + path + "\" is not a PNG file";
+        return false;
+    }
+    if (!sized) {
+        const char* reason = stbi_failure_reason();
+        error = "could not read \"" + path + "\": " + (reason ? reason : "unknown error");
+        return false;
+    }
+    if (w > maxSide || h > maxSide) {
+        error = fmt::format("\"{}\" is {} x {} pixels; at most {} a side fits", path, w, h, maxSide);
+        return false;
+    }
+    return LoadPng(path, out, error);
 }
 
 bool WritePng(const std::string& path, const Image& image) {
