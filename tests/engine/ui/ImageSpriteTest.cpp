@@ -187,6 +187,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSprite{"AFolder", "art/Folder.png", "folder", "'art/Folder.png' is not a plain file"}),
     Testing::ByName());
 
+// Every icon under assets/icons loads through its asset as an image sprite and is white: only
+// its alpha shapes it, so the image's colour tints it whole.
+TEST_F(UITest, TheGameIconsLoadAsWhiteShapesOnClear) {
+    AssetStore game(world, kAssetsRoot);
+    std::vector<ImageSprite*> icons = game.LoadAll<ImageSprite>("icons");
+    ASSERT_FALSE(icons.empty());
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(kAssetsRoot + "/icons")) files += entry.path().extension() == ".png";
+    EXPECT_EQ(icons.size(), files) << "a PNG in assets/icons without its asset, or the other way";
+    for (const ImageSprite* icon : icons) {
+        ASSERT_TRUE(icon->IsPacked()) << icon->GetFile();
+        const UISpriteRegion& r = icon->Region();
+        const int left = static_cast<int>(std::lround(r.u0 * UIAtlas::kSize)), top = static_cast<int>(std::lround(r.v0 * UIAtlas::kSize));
+        int opaque = 0, clear = 0, coloured = 0;
+        for (int y = 0; y < icon->Height(); ++y)
+            for (int x = 0; x < icon->Width(); ++x) {
+                const uint8_t* p = PageTexel(UIAtlasPages::Shared(), r.page, left + x, top + y);
+                coloured += p[0] != 255 || p[1] != 255 || p[2] != 255;
+                opaque += p[3] == 255;
+                clear += p[3] == 0;
+            }
+        EXPECT_EQ(coloured, 0) << icon->GetFile();
+        EXPECT_GT(opaque, 0) << icon->GetFile();
+        EXPECT_GT(clear, 0) << icon->GetFile();
+    }
+}
+
 TEST(ImageSpritePages, FillInRowsThenPagesThenRefuse) {
     UIAtlasPages pages;
     std::string error;
