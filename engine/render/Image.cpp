@@ -73,11 +73,11 @@ bool LoadPng(const std::string& path, Image& out, std::string& error, int maxSid
 bool WritePng(const std::string& path, const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
-        Log::Error(fmt::format("The screenshot \"{}\" was not written: the image is empty.", path));
+        Log::Error(fmt::format("The image \"{}\" was not written: it is empty.", path));
         return false;
     }
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
-        Log::Error(fmt::format("The screenshot \"{}\" could not be written.", path));
+        Log::Error(fmt::format("The image \"{}\" could not be written.", path));
         return false;
     }
     return true;
