@@ -4,6 +4,7 @@
 #include "UIFixture.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/log/Log.h"
 #include "engine/ui/ImageSprite.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIMesh.h"
@@ -238,6 +239,27 @@ TEST(ImageSpritePages, FillInRowsThenPagesThenRefuse) {
     EXPECT_FALSE(fresh.Pack(Pattern(UIAtlasPages::kMaxSide + 1, 8, 0), region, error));
     EXPECT_NE(error.find("at most 1016 a side"), std::string::npos) << error;
     EXPECT_TRUE(fresh.Pack(Pattern(UIAtlasPages::kMaxSide, 8, 0), region, error)) << error;
+}
+
+// A sprite the atlas cannot take says so and draws as a plain rectangle of the image's colour.
+TEST_F(UITest, ASpriteTheAtlasCannotTakeDrawsAsPlainColour) {
+    LogCapture messages;
+    ImageSprite& wide = ImageSprite::Create(world, "Banner", Pattern(UIAtlasPages::kMaxSide + 1, 4, 0));
+    EXPECT_FALSE(wide.IsPacked());
+    EXPECT_TRUE(messages.ContainsFragment(LogLevel::Error, "The image sprite \"Banner\" is drawn as plain colour: the image is 1017 x 4 pixels"));
+    UIImage& image = world.CreateSceneObject("Image").AddComponent<UIImage>();
+    image.SetSprite(UISprite::Circle);
+    image.SetImage(&wide);
+    std::vector<UIVertex> vertices;
+    AppendImage(vertices, UIAtlas::Default(), image, Rect(0, 0, 200, 100), glm::mat4(1.0f), Color::White());
+    const UISpriteRegion& solid = UIAtlas::Default().Region(UISprite::Solid);
+    ASSERT_EQ(vertices.size(), 6u);
+    for (const UIVertex& v : vertices) {
+        EXPECT_EQ(v.page, 0.0f);
+        EXPECT_TRUE(v.u == solid.u0 || v.u == solid.u1);
+        EXPECT_TRUE(v.v == solid.v0 || v.v == solid.v1);
+    }
+    EXPECT_FLOAT_EQ(TriangleArea(vertices), 200 * 100);
 }
 
 // On a real GL context: an image sprite tints like any image and shares the draw call with the
