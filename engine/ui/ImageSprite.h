@@ -1,12 +1,12 @@
 #pragma once
 // ImageSprite: a picture from a PNG file under assets/ that UIImage draws in place of a code-made
 // sprite ("Engine.ImageSprite", field m_File = "icons/Settings.png"; a UIImage names it as
-// "m_Image": {"asset": "icons/Settings"}). The asset's file is read and checked when the asset file
-// is read, with or without GL: a path that is not a PNG under assets/, a missing file, one that is
-// not a PNG or cannot be decoded, or one with a side over UIAtlasPages::kMaxSide pixels (UIAtlas.h) refuses the
-// asset file, and with it the scene or template that refers to it, naming the field and the PNG.
-// When the asset is loaded its pixels are packed into the UI atlas (UIAtlasPages); if the atlas is
-// full that is logged and the images that show it draw as their plain colour.
+// "m_Image": {"asset": "icons/Settings"}). The PNG is read and checked when the asset file is read,
+// with or without GL: a path that is not a PNG under assets/, a missing file, one that is not a PNG
+// or cannot be decoded, or one with a side over UIAtlasPages::kMaxSide pixels (UIAtlas.h) refuses
+// the asset file, and with it the scene or template that refers to it, naming the field and the
+// PNG. When the asset is loaded its pixels are packed into the UI atlas (UIAtlasPages); if the
+// atlas is full that is logged and the images that show it draw as their plain colour.
 //
 // Colours are taken as the file has them, not premultiplied; white shapes on transparent take the
 // image's colour as a tint.

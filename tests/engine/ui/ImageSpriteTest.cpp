@@ -1,6 +1,6 @@
-// Image sprites: PNG files under a real asset folder (a temporary copy of nothing but what each
-// test writes), read through asset and scene files, packed into the atlas pages and drawn; the
-// files the reader refuses and what it says; the pages filling up.
+// Image sprites: PNG files that each test writes into a temporary asset folder, read through asset
+// and scene files, packed into the atlas pages and drawn; the game's own icons; the files the
+// reader refuses and what it says; the pages filling up.
 #include "UIFixture.h"
 
 #include "engine/assets/AssetStore.h"
@@ -97,8 +97,8 @@ TEST_F(ImageSpriteFiles, APngIsReadPackedAndDrawnFromItsAtlasRegion) {
     EXPECT_GE(sprite->Region().page, 1);
     EXPECT_TRUE(HoldsImage(UIAtlasPages::Shared(), sprite->Region(), picture));
 
-    // Drawn from that region on its page, kept to the file's 2 : 1 inside the 200 x 100 box... of
-    // a 300 x 100 box here, so the kept shape is narrower than the box.
+    // Drawn from that region on its page, and (m_PreserveAspect) kept to the file's 2 : 1 in the
+    // middle of a 300 x 100 box.
     std::vector<UIVertex> vertices;
     AppendImage(vertices, UIAtlas::Default(), *icon->GetComponent<UIImage>(), Rect(0, 0, 300, 100), glm::mat4(1.0f), Color::White());
     ASSERT_EQ(vertices.size(), 6u);
