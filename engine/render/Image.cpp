@@ -2,7 +2,10 @@
 
 #include "engine/log/Log.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -39,14 +42,42 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
     return true;
 }
 
+bool LoadPng(const std::string& path, Image& out, std::string& error, int maxSide) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "could not read \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[8] = {};
+    const bool isPng = std::fread(head, 1, sizeof head, file) == sizeof head && std::memcmp(head, kSignature, sizeof head) == 0;
+    int w = 0, h = 0, channels = 0;
+    const bool sized = isPng && std::fseek(file, 0, SEEK_SET) == 0 && stbi_info_from_file(file, &w, &h, &channels) != 0;
+    std::fclose(file);
+    if (!isPng) {
+        error = "\"" + path + "\" is not a PNG file";
+        return false;
+    }
+    if (!sized) {
+        const char* reason = stbi_failure_reason();
+        error = "could not read \"" + path + "\": " + (reason ? reason : "unknown error");
+        return false;
+    }
+    if (w > maxSide || h > maxSide) {
+        error = fmt::format("\"{}\" is {} x {} pixels; at most {} a side fits", path, w, h, maxSide);
+        return false;
+    }
+    return LoadPng(path, out, error);
+}
+
 bool WritePng(const std::string& path, const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
-        Log::Error(fmt::format("The screenshot \"{}\" was not written: the image is empty.", path));
+        Log::Error(fmt::format("The image \"{}\" was not written: it is empty.", path));
         return false;
     }
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
-        Log::Error(fmt::format("The screenshot \"{}\" could not be written.", path));
+        Log::Error(fmt::format("The image \"{}\" could not be written.", path));
         return false;
     }
     return true;

@@ -17,7 +17,10 @@ struct Image {
 
 // False, with `error` set, when the file is missing or not an image; the image is read as RGBA.
 bool LoadPng(const std::string& path, Image& out, std::string& error);
-// False (logged) when the file cannot be written.
+// The same, refusing before anything is decoded a file that is not a PNG or whose header gives a
+// side longer than `maxSide` pixels (a small hostile file can claim a huge image).
+bool LoadPng(const std::string& path, Image& out, std::string& error, int maxSide);
+// False (logged) when the image is empty or the file cannot be written.
 bool WritePng(const std::string& path, const Image& image);
 
 struct ImageDifference {

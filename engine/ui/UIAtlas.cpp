@@ -1,6 +1,9 @@
 #include "engine/ui/UIAtlas.h"
 
+#include "engine/render/Image.h"
 #include "engine/ui/UIFont.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -148,6 +151,74 @@ UIAtlas::UIAtlas(const UIFont& font) {
     Supersample(m_Pixels, 360, kSpriteTop, kDisc,
                 [](float x, float y) { return CoinAt(x - 0.5f * kDisc, y - 0.5f * kDisc, 0.5f * kDisc - 1.0f); });
     m_Regions[static_cast<int>(UISprite::Coin)] = RegionAt(360, kSpriteTop, kDisc, 0);
+}
+
+UIAtlasPages& UIAtlasPages::Shared() {
+    static UIAtlasPages pages;
+    return pages;
+}
+
+bool UIAtlasPages::Pack(const Image& image, UISpriteRegion& out, std::string& error) {
+    const int w = image.width, h = image.height;
+    if (w <= 0 || h <= 0 || image.pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+        error = "the image is empty";
+        return false;
+    }
+    if (w > kMaxSide || h > kMaxSide) {
+        error = fmt::format("the image is {} x {} pixels; the UI atlas takes at most {} a side", w, h, kMaxSide);
+        return false;
+    }
+    // FNV-1a over the size and the pixels.
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](uint8_t byte) { hash = (hash ^ byte) * 1099511628211ull; };
+    for (int v : {w, h})
+        for (int i = 0; i < 4; ++i) mix(static_cast<uint8_t>(v >> (8 * i)));
+    for (uint8_t byte : image.pixels) mix(byte);
+    if (auto it = m_Packed.find(hash); it != m_Packed.end()) {
+        out = it->second;
+        return true;
+    }
+
+    const int boxW = w + 2 * kMargin, boxH = h + 2 * kMargin;
+    if (m_Pages.empty() || m_ShelfX + boxW > UIAtlas::kSize) {  // a new row
+        m_ShelfY += m_ShelfHeight;
+        m_ShelfX = 0;
+        m_ShelfHeight = 0;
+    }
+    if (m_Pages.empty() || m_ShelfY + boxH > UIAtlas::kSize) {  // a new page
+        if (static_cast<int>(m_Pages.size()) == kMaxPages) {
+            error = fmt::format("the UI atlas is full ({} pages of images)", kMaxPages);
+            return false;
+        }
+        std::vector<uint8_t> page(static_cast<size_t>(UIAtlas::kSize) * UIAtlas::kSize * 4, 0);
+        for (size_t i = 0; i < page.size(); i += 4) page[i] = page[i + 1] = page[i + 2] = 255;  // clear white
+        m_Pages.push_back(std::move(page));
+        m_ShelfX = m_ShelfY = m_ShelfHeight = 0;
+    }
+    std::vector<uint8_t>& page = m_Pages.back();
+    const int left = m_ShelfX + kMargin, top = m_ShelfY + kMargin;
+    for (int y = -kMargin; y < h + kMargin; ++y)
+        for (int x = -kMargin; x < w + kMargin; ++x) {
+            const uint8_t* from = image.At(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1));
+            uint8_t* to = &page[(static_cast<size_t>(top + y) * UIAtlas::kSize + static_cast<size_t>(left + x)) * 4];
+            std::copy(from, from + 4, to);
+        }
+    m_ShelfX += boxW;
+    m_ShelfHeight = std::max(m_ShelfHeight, boxH);
+
+    const float size = static_cast<float>(UIAtlas::kSize);
+    UISpriteRegion r;
+    r.u0 = static_cast<float>(left) / size;
+    r.v0 = static_cast<float>(top) / size;
+    r.u1 = static_cast<float>(left + w) / size;
+    r.v1 = static_cast<float>(top + h) / size;
+    r.pixels = static_cast<float>(w);
+    r.aspect = static_cast<float>(w) / static_cast<float>(h);
+    r.page = static_cast<int>(m_Pages.size());
+    m_Packed.emplace(hash, r);
+    ++m_Version;
+    out = r;
+    return true;
 }
 
 const UISpriteRegion& UIAtlas::Region(UISprite sprite) const {

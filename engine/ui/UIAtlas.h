@@ -7,20 +7,23 @@
 // Sprites (white unless said): Solid (opaque texels), Rounded (a 72 x 72 rounded square with
 // corners of radius 32 px, drawn nine-sliced), Circle (a 256 px disc), Coin (a 256 px gold coin
 // with a rim and a star). Edges are anti-aliased; colours are not premultiplied.
-#include "engine/ui/UIImage.h"
+//
+// Image sprites (PNG files, ImageSprite.h) go on further pages of the same size, packed when they
+// load (UIAtlasPages): the renderer holds page 0 and those as the layers of one texture array, so
+// images, sprites and text still share a draw call. Image pages are mipmapped and sampled
+// trilinearly, so icons drawn smaller than their file stay smooth; page 0 keeps its base level.
+#include "engine/ui/UISprite.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
 
 class UIFont;
+struct Image;
 
-struct UISpriteRegion {
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates 0..1 (v0 the top row)
-    float border = 0;                      // nine-slice border, in the sprite's pixels (0: none)
-    float pixels = 0;                      // the sprite's width (= height) in pixels
-};
 
 class UIAtlas {
 public:
@@ -44,6 +47,37 @@ public:
 private:
     std::vector<uint8_t> m_Pixels;
     UISpriteRegion m_Regions[4];
+};
+
+// The atlas pages after page 0: image sprites packed in rows as they load, each with a margin
+// of its own edge texels so filtering and the smaller mip levels never reach a neighbour. An
+// image with the same pixels as one packed before shares its place (levels that load the same
+// icons again take no more room). Places are never given back: the pages hold what the game's
+// files draw, a bounded set.
+class UIAtlasPages {
+public:
+    static constexpr int kMargin = 4;
+    static constexpr int kMaxSide = UIAtlas::kSize - 2 * kMargin;  // the largest image side that fits
+    static constexpr int kMaxPages = 4;
+
+    // The pages every renderer draws from.
+    static UIAtlasPages& Shared();
+
+    // Finds the image a place, or the place of the same pixels packed before. False, with `error`
+    // set and nothing changed, for an empty image, a side over kMaxSide or full pages.
+    bool Pack(const Image& image, UISpriteRegion& out, std::string& error);
+
+    // Pages 1 .. Count(); each UIAtlas::kSize square, RGBA, row 0 at the top.
+    int Count() const { return static_cast<int>(m_Pages.size()); }
+    const std::vector<uint8_t>& Pixels(int page) const { return m_Pages[static_cast<size_t>(page - 1)]; }
+    // Changes whenever a new image is packed, so a renderer knows to upload again.
+    uint64_t Version() const { return m_Version; }
+
+private:
+    std::vector<std::vector<uint8_t>> m_Pages;
+    int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;  // the open row of the last page
+    std::unordered_map<uint64_t, UISpriteRegion> m_Packed;  // by a hash of size and pixels
+    uint64_t m_Version = 0;
 };
 
 }  // namespace Engine

@@ -5,8 +5,11 @@
 // Sprites: Solid (plain), Rounded (corners of m_CornerRadius local units, stretched without
 // distorting the corners; the radius is limited to half the shorter side), Circle (the disc
 // inside the rectangle), Coin (a gold coin, best shown white).
-// With m_PreserveAspect the sprite keeps its shape (square for Circle and Coin) centred in the
-// rectangle.
+// m_Image, when set, names an image sprite (ImageSprite.h: a PNG file under assets/, as
+// {"asset": "icons/Settings"}) drawn in place of m_Sprite; one the atlas could not take draws as
+// Solid.
+// With m_PreserveAspect the sprite keeps its shape (square for Circle and Coin, the file's for an
+// image sprite) centred in the rectangle.
 //
 // Fill (m_FillMethod), for meters and timers: only m_FillAmount (0..1) of the image is drawn.
 //   Horizontal  from the left (m_FillOrigin 0) or the right (1)
@@ -15,11 +18,12 @@
 //               sweeping clockwise (m_FillClockwise) or counter-clockwise by amount x 360 degrees;
 //               the sector is by angle, not by area
 // Horizontal and vertical fills keep a Rounded image's corners; a radial fill draws it stretched.
+#include "engine/ui/ImageSprite.h"
 #include "engine/ui/UIGraphic.h"
+#include "engine/ui/UISprite.h"
 
 namespace Engine {
 
-enum class UISprite { Solid = 0, Rounded = 1, Circle = 2, Coin = 3 };
 enum class UIFillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
 
 class UIImage final : public UIGraphic {
@@ -30,6 +34,8 @@ public:
     void SetSprite(UISprite sprite) { m_Sprite = sprite; }
     float GetCornerRadius() const { return m_CornerRadius; }
     void SetCornerRadius(float radius) { m_CornerRadius = radius; }
+    ImageSprite* GetImage() const { return m_Image.Get(); }
+    void SetImage(ImageSprite* image) { m_Image = image; }
     bool GetPreserveAspect() const { return m_PreserveAspect; }
     void SetPreserveAspect(bool preserve) { m_PreserveAspect = preserve; }
 
@@ -45,6 +51,7 @@ public:
 
     static void RegisterFields(FieldList<UIImage>& f) {
         f.Add("m_Sprite", &UIImage::m_Sprite)
+            .Add("m_Image", &UIImage::m_Image)
             .Add("m_CornerRadius", &UIImage::m_CornerRadius)
             .Add("m_PreserveAspect", &UIImage::m_PreserveAspect)
             .Add("m_FillMethod", &UIImage::m_FillMethod)
@@ -55,6 +62,7 @@ public:
 
 private:
     UISprite m_Sprite = UISprite::Solid;
+    Ref<ImageSprite> m_Image;
     float m_CornerRadius = 16;
     bool m_PreserveAspect = false;
     UIFillMethod m_FillMethod = UIFillMethod::None;

@@ -17,13 +17,14 @@ struct Emitter {
     std::vector<UIVertex>& out;
     const glm::mat4& m;
     uint8_t r, g, b, a;
+    float page;
 
-    Emitter(std::vector<UIVertex>& o, const glm::mat4& matrix, const Color& c)
-        : out(o), m(matrix), r(Byte(c.r)), g(Byte(c.g)), b(Byte(c.b)), a(Byte(c.a)) {}
+    Emitter(std::vector<UIVertex>& o, const glm::mat4& matrix, const Color& c, int atlasPage = 0)
+        : out(o), m(matrix), r(Byte(c.r)), g(Byte(c.g)), b(Byte(c.b)), a(Byte(c.a)), page(static_cast<float>(atlasPage)) {}
 
     void Vertex(float x, float y, float u, float v) {
         const glm::vec4 p = m * glm::vec4(x, y, 0.0f, 1.0f);
-        out.push_back({p.x, p.y, p.z, u, v, r, g, b, a});
+        out.push_back({p.x, p.y, p.z, u, v, page, r, g, b, a});
     }
     // A rectangle from (x0, y0) to (x1, y1) with texture coordinates u0..u1 and vBottom..vTop.
     void Quad(float x0, float y0, float x1, float y1, float u0, float vBottom, float u1, float vTop) {
@@ -125,23 +126,29 @@ void RadialFill(Emitter& e, const UIImage& image, float x0, float y0, float x1, 
 
 }  // namespace
 
+const UISpriteRegion& ImageRegion(const UIAtlas& atlas, const UIImage& image) {
+    if (const ImageSprite* sprite = image.GetImage()) return sprite->IsPacked() ? sprite->Region() : atlas.Region(UISprite::Solid);
+    return atlas.Region(image.GetSprite());
+}
+
 void AppendImage(std::vector<UIVertex>& out, const UIAtlas& atlas, const UIImage& image, const Rect& rect,
                  const glm::mat4& toWorld, const Color& color, const Vector2& offset) {
     float x0 = rect.x + offset.x, y0 = rect.y + offset.y;
     float x1 = x0 + rect.width, y1 = y0 + rect.height;
-    if (image.GetPreserveAspect()) {  // every sprite is square
-        const float side = std::min(rect.width, rect.height);
+    const UISpriteRegion& s = ImageRegion(atlas, image);
+    if (image.GetPreserveAspect() && s.aspect > 0) {  // the largest box of the sprite's shape
+        const float width = std::min(rect.width, rect.height * s.aspect);
+        const float height = width / s.aspect;
         const float cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1);
-        x0 = cx - 0.5f * side;
-        x1 = cx + 0.5f * side;
-        y0 = cy - 0.5f * side;
-        y1 = cy + 0.5f * side;
+        x0 = cx - 0.5f * width;
+        x1 = cx + 0.5f * width;
+        y0 = cy - 0.5f * height;
+        y1 = cy + 0.5f * height;
     }
     if (x1 <= x0 || y1 <= y0) return;
     const UIFillMethod fill = image.GetFillMethod();
     if (fill != UIFillMethod::None && image.GetFillAmount() <= 0) return;
-    const UISpriteRegion& s = atlas.Region(image.GetSprite());
-    Emitter e(out, toWorld, color);
+    Emitter e(out, toWorld, color, s.page);
 
     if (fill == UIFillMethod::Radial360 && image.GetFillAmount() < 1) {
         RadialFill(e, image, x0, y0, x1, y1, s);
@@ -149,7 +156,7 @@ void AppendImage(std::vector<UIVertex>& out, const UIAtlas& atlas, const UIImage
     }
     float cx0, cy0, cx1, cy1;
     FillClip(image, x0, y0, x1, y1, cx0, cy0, cx1, cy1);
-    if (image.GetSprite() != UISprite::Rounded || s.border <= 0) {
+    if (image.GetImage() || image.GetSprite() != UISprite::Rounded || s.border <= 0) {
         e.ClippedQuad(x0, y0, x1, y1, s.u0, s.v1, s.u1, s.v0, cx0, cy0, cx1, cy1);
         return;
     }

@@ -16,12 +16,18 @@ namespace Engine {
 
 class UIAtlas;
 class UIImage;
+struct UISpriteRegion;
 
 struct UIVertex {
     float x, y, z;     // world space (pixels on an overlay canvas)
     float u, v;        // atlas coordinates
+    float page;        // atlas page (texture array layer); only image sprites are past 0
     uint8_t r, g, b, a;
 };
+
+// The atlas region an image draws: its image sprite's (Solid when the atlas could not take it)
+// or its code-made sprite's.
+const UISpriteRegion& ImageRegion(const UIAtlas& atlas, const UIImage& image);
 
 // Appends the image's triangles. `rect` is the element's rectangle in its local space, `toWorld`
 // its local-to-world matrix, `color` the final colour (groups and tint applied), `offset` a shift

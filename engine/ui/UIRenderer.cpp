@@ -34,24 +34,32 @@ constexpr const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
+layout(location = 3) in float a_Page;
 uniform mat4 u_ViewProjection;
 out vec2 v_Uv;
 out vec4 v_Color;
+flat out float v_Page;
 void main() {
     v_Uv = a_Uv;
     v_Color = a_Color;
+    v_Page = a_Page;
     gl_Position = u_ViewProjection * vec4(a_Position, 1.0);
 }
 )";
 
 constexpr const char* kFragment = R"(#version 300 es
 precision mediump float;
+precision mediump sampler2DArray;
 in vec2 v_Uv;
 in vec4 v_Color;
-uniform sampler2D u_Atlas;
+flat in float v_Page;
+uniform sampler2DArray u_Atlas;
 out vec4 o_Color;
 void main() {
-    o_Color = texture(u_Atlas, v_Uv) * v_Color;
+    // Page 0 (font and code-made sprites) is read from its base level, as it is made for; the
+    // image pages through their mipmaps. A large negative bias keeps the level at 0.
+    float bias = v_Page > 0.5 ? 0.0 : -16.0;
+    o_Color = texture(u_Atlas, vec3(v_Uv, v_Page), bias) * v_Color;
 }
 )";
 
@@ -109,6 +117,8 @@ struct UIRenderer::Impl {
     GLuint program = 0, vao = 0, vbo = 0, texture = 0;
     GLint viewProjectionLocation = -1, atlasLocation = -1;
     size_t bufferBytes = 0;
+    int uploadedPages = 0;       // texture array layers allocated
+    uint64_t uploadedVersion = 0;  // UIAtlasPages::Version() of the image pages uploaded
 
     UIRenderStats stats;
     std::vector<Canvas*> canvases;
@@ -171,21 +181,46 @@ struct UIRenderer::Impl {
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, u)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UIVertex, r)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, page)));
         glBindVertexArray(0);
 
-        const UIAtlas& atlas = UIAtlas::Default();
         glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.Width(), atlas.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.Pixels().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        UploadAtlas();
         initialized = glGetError() == GL_NO_ERROR;
         if (!initialized) Log::Error("The UI renderer could not create its GL objects.");
         return initialized;
+    }
+
+    // Page 0 and every image page as the layers of the texture array, with mipmaps. Made again
+    // when images were packed since the last upload (after loads, never in a steady frame).
+    void UploadAtlas() {
+        const UIAtlas& atlas = UIAtlas::Default();
+        const UIAtlasPages& pages = UIAtlasPages::Shared();
+        const int layers = 1 + pages.Count();
+        glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (layers != uploadedPages) {
+            int levels = 1;
+            for (int side = atlas.Width(); side > 1; side /= 2) ++levels;
+            glDeleteTextures(1, &texture);  // storage made with glTexStorage3D cannot grow
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
+            glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, atlas.Width(), atlas.Height(), layers);
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, atlas.Width(), atlas.Height(), 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            atlas.Pixels().data());
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            uploadedPages = layers;
+        }
+        for (int page = 1; page < layers; ++page)
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, page, atlas.Width(), atlas.Height(), 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pages.Pixels(page).data());
+        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+        uploadedVersion = pages.Version();
     }
 
     // The screen bounds of a rectangle mask, through the canvas's camera (null: overlay pixels).
@@ -303,7 +338,7 @@ struct UIRenderer::Impl {
         glUseProgram(program);
         glUniform1i(atlasLocation, 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
         glBindVertexArray(vao);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -333,6 +368,7 @@ struct UIRenderer::Impl {
         glDepthMask(GL_TRUE);
         glViewport(0, 0, width, height);
         glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
         glUseProgram(0);
     }
 };
@@ -367,6 +403,7 @@ void UIRenderer::Render(World& world, int width, int height) {
         if (r.BuildCanvas(*canvas, width, height)) ++r.stats.canvases;
     r.stats.vertices = static_cast<int>(r.vertices.size());
     if (r.draws.empty()) return;
+    if (UIAtlasPages::Shared().Version() != r.uploadedVersion) r.UploadAtlas();
     r.Upload();
     r.Draw(width, height);
 }

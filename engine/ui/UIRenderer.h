@@ -3,7 +3,8 @@
 // the 3D renderer, into the bound framebuffer.
 //
 // Use: with a GL ES 3.0 context current, Initialize() once (compiles the shader, builds the UI
-// atlas — font and sprites — and uploads it); then after the 3D renderer's Render, call
+// atlas — font and sprites — and uploads it with the image pages packed so far; images packed
+// later are uploaded by the next frame that draws); then after the 3D renderer's Render, call
 // Render(world, width, height) every frame. The context must still be current when it is
 // destroyed. Headless runs make none: the UI's layout and events work without it.
 //
@@ -12,7 +13,7 @@
 // not writing depth), then overlay canvases in screen pixels over everything. Within a canvas,
 // graphics in hierarchy order, an outline's copies just before its graphic, each colour times its
 // tint and its canvas groups' alpha; rectangle masks become scissor rectangles. Fully transparent
-// graphics are skipped. All canvases share one vertex buffer and one texture, so a canvas costs
+// graphics are skipped. All canvases share one vertex buffer and one texture (the atlas pages as its layers), so a canvas costs
 // one draw call per run of graphics under the same mask.
 // It leaves blending, depth testing and the scissor test off and depth writes on.
 //

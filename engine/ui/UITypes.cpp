@@ -4,6 +4,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ImageSprite.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
@@ -20,6 +21,7 @@ void RegisterUITypes() {
     TypeRegistry::Register<UITransform, Component>("Engine.UITransform");
     TypeRegistry::Register<Canvas, Component>("Engine.Canvas");
     TypeRegistry::Register<CanvasGroup, Component>("Engine.CanvasGroup");
+    TypeRegistry::Register<ImageSprite, DataAsset>("Engine.ImageSprite");
     TypeRegistry::Register<UIGraphic, Component>("Engine.UIGraphic");
     TypeRegistry::Register<UIImage, UIGraphic>("Engine.UIImage");
     TypeRegistry::Register<UIText, UIGraphic>("Engine.UIText");

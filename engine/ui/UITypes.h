@@ -4,6 +4,7 @@
 //   components:  Engine.UITransform, Engine.Canvas, Engine.CanvasGroup, Engine.UIGraphic
 //                (abstract), Engine.UIImage, Engine.UIText, Engine.UIOutline, Engine.UIRectMask,
 //                Engine.UIButton, Engine.ScrollView
+//   data assets: Engine.ImageSprite
 namespace Engine {
 void RegisterUITypes();
 }  // namespace Engine

@@ -32,6 +32,10 @@ TEST_F(GlUITest, SteadyStateFramesDrawsAndDragsDoNotAllocate) {
     label.SetText("<color=#F2C230>Level</color> 1 and a line long enough to wrap <size=60>twice</size>");
     label.SetFontSize(40);
     label.GetSceneObject().AddComponent<UIOutline>();
+    Image icon;
+    icon.width = icon.height = 16;
+    icon.pixels.assign(16 * 16 * 4, 255);
+    PlaceImage(root, "Icon", Rect(540, 40, 60, 60)).SetImage(&ImageSprite::Create(world, "Icon", icon));  // an image page
     UIImage& buttonImage = PlaceImage(root, "Button", Rect(20, 340, 100, 50));
     buttonImage.GetSceneObject().AddComponent<UIButton>().SetTargetGraphic(&buttonImage);
 
