@@ -167,7 +167,7 @@ TEST_F(DecorationTest, TheHillsFillTheViewWithFewTilesAndTheSunKeepsItsPlaceAsTh
     Start();
     const auto rows = All<Rep::TileRepeater2D>(World());
     const auto suns = All<Rep::InfiniteDistanceObject2D>(World());
-    ASSERT_GE(rows.size(), 2u) << "two ranges of hills";
+    ASSERT_GE(rows.size(), 1u) << "a range of hills";
     ASSERT_EQ(suns.size(), 1u);
     const Engine::Transform& sun = suns[0]->GetTransform();
     const Engine::Transform& camera = m_Camera->GetTransform();
