@@ -21,11 +21,15 @@ Engine::Vector3 RandomPositionSelector::GetPosition(const PositionReadOnlyList& 
 }
 
 int WeightedIndexSelector::GetIndex(int listCount) {
+    auto draw = [this](float total) { return Draw(total); };
     if (static_cast<int>(m_ChanceWeights.size()) >= listCount)
-        return WeightedChanceRandom::GetRandomIndex(std::span<const float>(m_ChanceWeights), listCount);
+        return WeightedChanceRandom::Pick([this](int i) { return m_ChanceWeights[static_cast<size_t>(i)]; }, 0,
+                                          listCount, draw);
     m_GreaterCount = listCount;
-    return WeightedChanceRandom::GetRandomIndex(*this);
+    return WeightedChanceRandom::Pick([this](int i) { return (*this)[i]; }, 0, Count(), draw);
 }
+
+float WeightedIndexSelector::Draw(float total) { return Engine::Random::Range(0.0f, total); }
 
 float WeightedIndexSelector::operator[](int index) const {
     return index >= 0 && index < static_cast<int>(m_ChanceWeights.size()) ? m_ChanceWeights[static_cast<size_t>(index)]

@@ -9,7 +9,8 @@
 // WeightedPositionSelector chooses the position at the index it would give for the list's count.
 //
 // A position selector with an empty list, or a weighted one without any positive weight, has no
-// entry to choose: it returns the origin.
+// entry to choose: it returns the origin. The weighted ones draw from the engine's generator
+// through Draw(total), which a subclass with a generator of its own replaces.
 #include "framework/spawning/WeightedChanceRandom.h"
 
 #include "engine/core/Component.h"
@@ -61,6 +62,10 @@ public:
         f.Add("m_ChanceWeights", &WeightedIndexSelector::m_ChanceWeights)
             .Add("m_DefaultChance", &WeightedIndexSelector::m_DefaultChance);
     }
+
+protected:
+    // A uniform draw from [0, total].
+    virtual float Draw(float total);
 };
 
 class WeightedPositionSelector : public WeightedIndexSelector, public IPositionSelector {

@@ -38,16 +38,21 @@ public:
     static int GetRandomIndex(const ChanceFunction& getChance, int count);
     static int GetRandomIndex(const ChanceFunction& getChance, int startIndex, int count);
 
-    // The choice itself, over any callable from index to chance.
+    // The choice itself, over any callable from index to chance; `draw(total)` gives r (a caller
+    // with a generator of its own passes it here, so its choices leave the engine's sequence alone).
     template <class Chance>
-    static int Pick(const Chance& getChance, int startIndex, int count);
+    static int Pick(const Chance& getChance, int startIndex, int count) {
+        return Pick(getChance, startIndex, count, &Draw);
+    }
+    template <class Chance, class Drawing>
+    static int Pick(const Chance& getChance, int startIndex, int count, const Drawing& draw);
 
 private:
     static float Draw(float total);
 };
 
-template <class Chance>
-int WeightedChanceRandom::Pick(const Chance& getChance, int startIndex, int count) {
+template <class Chance, class Drawing>
+int WeightedChanceRandom::Pick(const Chance& getChance, int startIndex, int count, const Drawing& draw) {
     if (count <= 0) return -1;
     const int end = startIndex + count;
     float total = 0;
@@ -60,7 +65,7 @@ int WeightedChanceRandom::Pick(const Chance& getChance, int startIndex, int coun
         }
     }
     if (lastPositive < 0) return -1;
-    const float r = Draw(total);
+    const float r = draw(total);
     float sum = 0;
     for (int i = startIndex; i < end; ++i) {
         const float chance = getChance(i);

@@ -1,6 +1,7 @@
 #include "game/environment/Zone.h"
 
 #include "game/environment/Collectible.h"
+#include "game/environment/Decoration.h"
 #include "game/environment/LimboBar.h"
 #include "game/environment/WallDestroyer.h"
 
@@ -133,6 +134,7 @@ void RegisterZoneTypes() {
     RegisterLimboBarTypes();
     RegisterCollectibleTypes();
     RegisterWallTypes();
+    RegisterDecorationTypes();
 }
 
 }  // namespace Tovik::Sarvo::Environment
