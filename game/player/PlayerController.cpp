@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/tween/TransformTweens.h"
 #include "framework/events/CustomAction.h"
 #include "framework/presentation/ParticleUtility.h"
 #include "game/haptics/VibrationController.h"
@@ -108,6 +107,11 @@ void PlayerController::BendingForward() {
     OnBendForward.Invoke();
 }
 
+void PlayerController::ToggleEnterJumpZone(bool isEnter) {
+    m_CanPlayerJump = isEnter;
+    if (isEnter) OnEnterJumpZone.Invoke();
+}
+
 void PlayerController::Jump(float jumpBendDuration) {
     if (m_PlayerMovement) m_PlayerMovement->Jump(jumpBendDuration);
 }
@@ -172,8 +176,11 @@ void PlayerController::GameOver() {
     if (m_PlayerMovement) m_PlayerMovement->m_IsMoving = false;
     if (Engine::VirtualCamera* camera = m_PlayerCamera.Get()) {
         ReleaseCamera(camera);
-        Engine::TransformTweens::ShakePosition(camera->GetTransform(), 1.0f, 0.5f, 10, 90.0f, false, true);
+        // The rig lets go of the rendering camera as well, where it stands, so that the crash's
+        // shake (wired to OnCrash) moves that camera and then puts it back.
+        camera->SetEnabled(false);
     }
+    OnCrash.Invoke();
     if (FeverMode* fever = FeverModeRef.Get()) fever->StopFeverMode();
     VibrationController::PlayerGameOver();
     if (auto* gameOver = m_OnGameOver.Get()) gameOver->FireEvent();
@@ -210,6 +217,8 @@ void PlayerController::EnableSpeedEffect(bool isEnabled) {
 void PlayerController::AddEvents(Events::EventList list) {
     list.Add(&OnBendBack);
     list.Add(&OnBendForward);
+    list.Add(&OnEnterJumpZone);
+    list.Add(&OnCrash);
 }
 
 void PlayerActions::AddActions(Events::ActionList list) {

@@ -4,6 +4,10 @@
 // spine, decides whether releasing a bend jumps, adds a spring for a clean pass, removes springs
 // for a hit, and ends the run with a full game over or a drowning.
 //
+// Events: 0 OnBendBack (a bend back begins), 1 OnBendForward (a bend is let go), 2 OnEnterJumpZone,
+// 3 OnCrash (a full game over, raised once the camera is let go and still: the hit's camera shake
+// is wired to it; a drowning does not raise it).
+//
 // Companions: PlayerActions (speed-trail actions), PlayerEventHandler (parameterless forwarders),
 // HitArea (marks a collider as the player's) and the link pair PlayerLink / PlayerAssetLink.
 #include "engine/core/Component.h"
@@ -42,7 +46,7 @@ public:
     void PlayerCrossLibmo();
     void GameOver();
     void DrownGameOver();
-    void ToggleEnterJumpZone(bool isEnter) { m_CanPlayerJump = isEnter; }
+    void ToggleEnterJumpZone(bool isEnter);
     void EnableSpeedEffect(bool isEnabled);
     void MarkBendAngle(float angle);
     void SpringResourceUpdate(int amount);
@@ -60,6 +64,8 @@ public:
 
     Events::CustomEvent<> OnBendBack;
     Events::CustomEvent<> OnBendForward;
+    Events::CustomEvent<> OnEnterJumpZone;
+    Events::CustomEvent<> OnCrash;
 
     Engine::Ref<Engine::VirtualCamera> m_PlayerCamera;  // public: the ending animates its lens
     Engine::Ref<FeverMode> FeverModeRef;                // stored as the public field "FeverMode"

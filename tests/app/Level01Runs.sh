@@ -171,6 +171,19 @@ stop-screenshot)
     awk -v bend="$(field "$p" bend)" 'BEGIN { exit !(bend > -5 && bend < 5) }' || fail "not standing straight: $p"
     "$compare" "$work/stop.png" "$src/tests/data/app/Level01Stopped.png" || fail "the picture differs from tests/data/app/Level01Stopped.png"
     ;;
+tutorial-screenshot)
+    # Before the first drag of a first run the tutorial's first hint is up, as in the picture; a
+    # second run over the same data folder shows no hint, so its picture differs there.
+    compare=$5 reference=$src/tests/data/app/Level01Tutorial.png
+    rm -rf "$work/tutorial-data"
+    for shot in first second; do
+        "$sarvo" --data-dir "$work/tutorial-data" --scene levels/Level01 --frames 30 --screenshot "$work/$shot.png" >/dev/null ||
+            fail "the $shot run ended with status $?"
+    done
+    "$compare" "$work/first.png" "$reference" || fail "the first run's picture differs from $reference"
+    "$compare" "$work/second.png" "$reference"
+    [ $? -eq 1 ] || fail "the second run over one data folder showed the tutorial again (or its picture could not be read)"
+    ;;
 start-frames-100ms)
     # Ten frames a second: down, past the threshold, the whole drag, a hold, up.
     starts 0.1 0.1 40 'if (i == 0) print "d 270 624 0"; if (i == 1) print "m 270 612 0"; if (i == 2) print "m 270 324 0"; if (i == 6) print "u 270 324 0"'
