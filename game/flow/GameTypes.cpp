@@ -26,6 +26,7 @@
 #include "game/environment/Zone.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelWalls.h"
+#include "game/flow/SettingSwitch.h"
 #include "game/flow/TouchScreen.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTypes.h"
@@ -62,6 +63,7 @@ void RegisterGameTypes() {
     Ending::RegisterWallBossTypes();
     Ending::RegisterEndingManagerTypes();
     UI::RegisterInputTypes();
+    UI::RegisterSettingTypes();
     LevelSystem::RegisterLevelTypes();
     Brontel::HalcyoSDK::RegisterSdkTypes();
     Brontel::Internal::DebugAds::RegisterDebugAdsTypes();
