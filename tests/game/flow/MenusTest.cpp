@@ -11,6 +11,9 @@
 #include "engine/ui/UITransform.h"
 #include "framework/assetevents/AssetEvent.h"
 #include "framework/pages/PageManager.h"
+#include "framework/resources/IntResource.h"
+#include "game/autoplay/Autopilot.h"
+#include "game/ending/EndingManager.h"
 #include "game/flow/LevelList.h"
 #include "game/haptics/VibrationController.h"
 #include "testing/AllocationCounter.h"
@@ -163,10 +166,12 @@ TEST(MenusTest, EachSettingSwitchesOffAndStaysOffInTheNextRun) {
         EXPECT_FALSE(onAfterTap);
         EXPECT_TRUE(showsOff);
         c.reset();
-        // Started again with the same data: off, and shown off; a tap turns it on again.
+        // Started again with the same data: off, and shown off; a tap turns it on again, and the
+        // back key leaves the page as its button does.
         bool offInSecondRun = false, onAgain = false;
+        std::string afterBackKey;
         {
-            MenusApp app(data, 40);
+            MenusApp app(data, 80);
             ASSERT_TRUE(app.started);
             app.script[3] = [&] {
                 offInSecondRun = !c.isOn() && app.Shows(row + "/Switch/Off");
@@ -174,10 +179,13 @@ TEST(MenusTest, EachSettingSwitchesOffAndStaysOffInTheNextRun) {
             };
             app.script[30] = [&] { app.Tap(row + "/Switch"); };
             app.script[39] = [&] { onAgain = c.isOn() && app.Shows(row + "/Switch/On"); };
+            app.script[50] = [&] { app.App().PointerInput().BackKey(); };  // both slides are over
+            app.script[79] = [&] { afterBackKey = app.CurrentPage(); };
             app.Run();
         }
         EXPECT_TRUE(offInSecondRun);
         EXPECT_TRUE(onAgain);
+        EXPECT_EQ(afterBackKey, "Waiting");
         c.reset();
     }
 }
@@ -264,6 +272,46 @@ TEST(MenusTest, EndPagesChangeTheLevelAtOnceAndOnlyOnce) {
         EXPECT_EQ(levelText, c.levelShown);
         EXPECT_EQ(Engine::AssetStore::Current()->Load<LevelList>("levels/LevelList")->LevelIndex(), c.indexAfter);
     }
+}
+
+// The reward of a level is paid a moment after its end; a player who taps Next before that still
+// has it in the next level.
+TEST(MenusTest, NextBeforeTheRewardIsPaidKeepsTheReward) {
+    const auto play = [](bool tapNextAtOnce) {
+        Testing::TempFolder data("sarvo-menus-reward");
+        MenusApp app(data, 60 * 60);
+        EXPECT_TRUE(app.started);
+        Tovik::Sarvo::Autoplay::Autopilot pilot(app.App().GetWorld(), Tovik::Sarvo::Autoplay::Autopilot::Mode::Play, {});
+        bool tapped = false, rewardGiven = false;
+        const auto coins = [] {
+            return Engine::AssetStore::Current()->Load<Tovik::Framework::PrimaryResourceSystem::IntResource>("resources/Coins")->GetValue();
+        };
+        int total = -1;
+        app.App().BeforeFrame = [&, inner = app.App().BeforeFrame] {
+            inner();
+            if (!app.loads.empty()) {
+                if (total < 0) total = coins();
+                app.App().RequestStop();
+                return;
+            }
+            const auto* ending = app.App().GetWorld().FindComponent<Tovik::Sarvo::Ending::EndingManager>();
+            rewardGiven = ending && ending->IsRewardGiven();
+            if (!tapNextAtOnce && rewardGiven && total < 0) total = coins();
+            if (tapNextAtOnce && !tapped && app.CurrentPage() == "Level Complete" && !app.App().GetWorld().FindComponent<PageManager>()->SwitchingInPage()) {
+                tapped = true;
+                EXPECT_FALSE(rewardGiven) << "the tap came after the payout";
+                app.Tap("Next Button");
+            }
+            pilot.Update(app.App().PointerInput(), Engine::Vector2(static_cast<float>(Engine::Screen::Width()),
+                                                                  static_cast<float>(Engine::Screen::Height())));
+        };
+        app.Run();
+        EXPECT_EQ(tapped, tapNextAtOnce);
+        return total;
+    };
+    const int paid = play(false), early = play(true);
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(early, paid);
 }
 
 // Idle on the waiting page or with the settings page open, the level and its menus allocate
