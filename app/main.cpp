@@ -62,7 +62,7 @@ struct ScriptedInput {
             }
             const std::string value = i + 1 < args.size() ? args[i + 1] : "";
             if (tap ? !ReadTap(value) : !ReadFrame(value, backKeys)) {
-                error = tap ? "--tap takes X,Y@FRAME (a place of the 1080x1920 canvas and a frame number), not '" + value + "'"
+                error = tap ? "--tap takes X,Y@FRAME (whole numbers: a place of the 1080x1920 canvas and a frame), not '" + value + "'"
                             : "--back-key takes a frame number, not '" + value + "'";
                 return false;
             }
@@ -82,9 +82,13 @@ struct ScriptedInput {
     }
 
 private:
+    // Whole canvas units: every standard library reads whole numbers with from_chars.
     static bool ReadNumber(std::string_view text, float& value) {
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        return !text.empty() && ec == std::errc() && end == text.data() + text.size() && value >= 0;
+        int whole = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size() || whole < 0) return false;
+        value = static_cast<float>(whole);
+        return true;
     }
     static bool ReadFrame(std::string_view text, std::vector<long>& frames) {
         long frame = 0;
