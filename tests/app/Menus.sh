@@ -54,9 +54,10 @@ pause-resume)
     done
     ;;
 game-over-screenshot)
-    # A run that only starts ends in a game over: its page, with the Retry button.
+    # A run that only starts ends in a game over: its page, with the Retry button, once the fall
+    # has come to rest (before, the last bits of its bodies differ between compilers).
     rm -rf "$work/over-data"
-    run over-data --scene levels/Level01 --autoplay-start-only --seed 1 --frames 380 --screenshot "$work/over.png" >/dev/null
+    run over-data --scene levels/Level01 --autoplay-start-only --seed 1 --frames 440 --screenshot "$work/over.png" >/dev/null
     same "$work/over.png" MenusGameOver.png
     ;;
 *) fail "unknown case $case" ;;
