@@ -28,6 +28,7 @@
 #include "game/flow/LevelWalls.h"
 #include "game/flow/SettingSwitch.h"
 #include "game/flow/TouchScreen.h"
+#include "game/haptics/VibrationController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTypes.h"
 #include "game/publisher/TovikBrontelSdk.h"
@@ -64,6 +65,7 @@ void RegisterGameTypes() {
     Ending::RegisterEndingManagerTypes();
     UI::RegisterInputTypes();
     UI::RegisterSettingTypes();
+    RegisterHapticsTypes();
     LevelSystem::RegisterLevelTypes();
     Brontel::HalcyoSDK::RegisterSdkTypes();
     Brontel::Internal::DebugAds::RegisterDebugAdsTypes();

@@ -3,7 +3,6 @@
 #include "engine/core/Serialization.h"
 #include "framework/events/CustomAction.h"
 #include "game/flow/LevelNumberText.h"
-#include "game/haptics/VibrationController.h"
 
 namespace Tovik::Sarvo::UI {
 
@@ -60,7 +59,6 @@ void RegisterSettingTypes() {
     Engine::TypeRegistry::Register<SettingSwitch, Engine::Component>("Tovik.Sarvo.UI.SettingSwitch");
     Engine::TypeRegistry::Register<MixerGroupSwitch, Engine::Component>("Tovik.Sarvo.UI.MixerGroupSwitch");
     Engine::TypeRegistry::Register<LevelNumberText, Engine::Component>("Tovik.Sarvo.UI.LevelNumberText");
-    RegisterHapticsTypes();
 }
 
 }  // namespace Tovik::Sarvo::UI

@@ -62,7 +62,7 @@ private:
     float m_OnVolume = 1;
 };
 
-// Registers SettingSwitch, MixerGroupSwitch, LevelNumberText and the vibration switch.
+// Registers SettingSwitch, MixerGroupSwitch and LevelNumberText.
 void RegisterSettingTypes();
 
 }  // namespace Tovik::Sarvo::UI
