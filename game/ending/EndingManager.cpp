@@ -73,6 +73,9 @@ void EndingManager::OnDisable() {
     if (auto* charged = m_OnEnterChargeTile.Get())
         charged->RemoveEventListener(SARVO_METHOD(this, EndingManager::AddChargeTile));
     if (auto* score = m_OnEnterWallTile.Get()) score->RemoveEventListener(SARVO_METHOD(this, EndingManager::AddWallScore));
+    // A level left before its payout (the next one loaded at once) still pays, without the fliers,
+    // whose canvas goes with the level.
+    if (m_IsGameEnded && !m_IsRewardGiven) PayReward();
 }
 
 void EndingManager::StartCharging(Engine::Collider*, PlayerController* player) {
@@ -183,13 +186,19 @@ void EndingManager::StopPlayerMoving() {
 
 void EndingManager::GiveScore() {
     Framework::PrimaryResourceSystem::IntResource* coin = m_Coin.Get();
-    m_IsRewardGiven = true;
-    if (!coin) return;
-    const int initial = coin->GetValue();
-    m_Reward = static_cast<int>(std::ceil(m_WallsScore * m_ScoreToCoin));
-    coin->SetValue(initial + m_Reward);
-    coin->Save();
+    const int initial = coin ? coin->GetValue() : 0;
+    if (!PayReward()) return;
     if (auto* collector = m_CoinCollector.Get()) collector->Collect(coin, initial, m_Reward);
+}
+
+bool EndingManager::PayReward() {
+    Framework::PrimaryResourceSystem::IntResource* coin = m_Coin.Get();
+    m_IsRewardGiven = true;
+    if (!coin) return false;
+    m_Reward = static_cast<int>(std::ceil(m_WallsScore * m_ScoreToCoin));
+    coin->SetValue(coin->GetValue() + m_Reward);
+    coin->Save();
+    return true;
 }
 
 void EndingManager::AddEvents(Events::EventList list) {

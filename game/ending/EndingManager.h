@@ -7,7 +7,8 @@
 // furthest the head has reached; once the run distance is covered the character stops, the boss is
 // released, the level ends (reported to the publisher as complete, with the coins before the
 // payout) and, m_CoinRewardDelay seconds later, the last tile's score is paid out
-// in coins, saved at once.
+// in coins, saved at once; a manager that goes before then (the next level loaded at once) pays it
+// as it goes, without the collector's fliers.
 //
 // Run distance: springT = InverseLerp(min springs, max springs, spring count), chargeT =
 // InverseLerp(0, m_ChargeTilesCount, charged tiles), runT = the mean of the two weighted by the
@@ -152,6 +153,9 @@ private:
     float m_WallsScore = 1;
     int m_Reward = 0;
     bool m_IsRewardGiven = false;
+
+    // Adds the reward to the coins and saves them; false without a coin resource.
+    bool PayReward();
 };
 
 void RegisterEndingManagerTypes();

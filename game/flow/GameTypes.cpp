@@ -27,7 +27,9 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSelect.h"
 #include "game/flow/LevelWalls.h"
+#include "game/flow/SettingSwitch.h"
 #include "game/flow/TouchScreen.h"
+#include "game/haptics/VibrationController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTypes.h"
 #include "game/publisher/TovikBrontelSdk.h"
@@ -64,6 +66,8 @@ void RegisterGameTypes() {
     Ending::RegisterWallBossTypes();
     Ending::RegisterEndingManagerTypes();
     UI::RegisterInputTypes();
+    UI::RegisterSettingTypes();
+    RegisterHapticsTypes();
     LevelSystem::RegisterLevelTypes();
     LevelSystem::RegisterLevelMapTypes();
     Shop::RegisterShopTypes();

@@ -17,9 +17,17 @@ bool LevelManager::Claim() {
     return static_cast<bool>(m_Levels);
 }
 
+bool LevelManager::ClaimNow() {
+    if (!m_IsLevelRequested) return Claim();
+    if (!m_Pending.IsActive()) return false;
+    m_Pending.Kill();
+    m_Pending = {};
+    return static_cast<bool>(m_Levels);
+}
+
 void LevelManager::RestartLevelDelayed() {
     if (!Claim()) return;
-    Engine::Tweens::DelayedCall(m_RestartDelay, [levels = m_Levels] {
+    m_Pending = Engine::Tweens::DelayedCall(m_RestartDelay, [levels = m_Levels] {
         if (LevelList* list = levels.Get()) list->RestartLevel();
     });
 }
@@ -28,15 +36,25 @@ void LevelManager::GotoNextLevelDelayed() {
     if (!Claim()) return;
     // Won now: a quit during the pause keeps the level finished.
     m_Levels->MarkFinished(m_Levels->PlayedPosition());
-    Engine::Tweens::DelayedCall(m_NextLevelDelay, [levels = m_Levels] {
+    m_Pending = Engine::Tweens::DelayedCall(m_NextLevelDelay, [levels = m_Levels] {
         if (LevelList* list = levels.Get()) list->GotoNextLevel();
     });
+}
+
+void LevelManager::RestartLevelNow() {
+    if (ClaimNow()) m_Levels->RestartLevel();
+}
+
+void LevelManager::GotoNextLevelNow() {
+    if (ClaimNow()) m_Levels->GotoNextLevel();
 }
 
 void LevelManager::AddActions(Tovik::Framework::GenericEventSystem::ActionList list) {
     using Tovik::Framework::GenericEventSystem::MakeAction;
     list.Add(MakeAction(SARVO_METHOD(this, LevelManager::RestartLevelDelayed)));
     list.Add(MakeAction(SARVO_METHOD(this, LevelManager::GotoNextLevelDelayed)));
+    list.Add(MakeAction(SARVO_METHOD(this, LevelManager::RestartLevelNow)));
+    list.Add(MakeAction(SARVO_METHOD(this, LevelManager::GotoNextLevelNow)));
 }
 
 void RegisterLevelTypes() {

@@ -12,12 +12,15 @@
 //   that does not depend on the manager's life: once asked for, it happens even if the manager is
 //   gone by then. A manager without a level list logs NoLevelListMessage at the request and keeps
 //   waiting for nothing.
-// - Actions (AddActions order): 0 RestartLevelDelayed(), 1 GotoNextLevelDelayed(). Destroying the
-//   manager calls its destruction callbacks with it.
+// - RestartLevelNow() / GotoNextLevelNow(): the same at once, for the menus' buttons; a pause still
+//   running is dropped, so the level does not change a second time when it would have ended.
+// - Actions (AddActions order): 0 RestartLevelDelayed(), 1 GotoNextLevelDelayed(), 2 RestartLevelNow(),
+//   3 GotoNextLevelNow(). Destroying the manager calls its destruction callbacks with it.
 #include "framework/extensions/ActionHolder.h"
 #include "game/flow/LevelList.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/tween/TweenTypes.h"
 
 namespace Tovik::Sarvo::LevelSystem {
 
@@ -29,6 +32,8 @@ class LevelManager final : public Tovik::Framework::GenericEventSystem::Extensio
 public:
     void RestartLevelDelayed();
     void GotoNextLevelDelayed();
+    void RestartLevelNow();
+    void GotoNextLevelNow();
     bool IsLevelRequested() const { return m_IsLevelRequested; }
     // The level list it drives (null without one).
     LevelList* Levels() const { return m_Levels.Get(); }
@@ -44,11 +49,14 @@ public:
 private:
     // Claims the one request; false when one was made already.
     bool Claim();
+    // Claims the request, or takes over the pause of the one made; false when that one has run.
+    bool ClaimNow();
 
     Engine::Ref<LevelList> m_Levels;
     float m_RestartDelay = 3;
     float m_NextLevelDelay = 6;
     bool m_IsLevelRequested = false;
+    Engine::TweenHandle m_Pending;
 };
 
 // Registers LevelList and LevelManager for scene and asset files.

@@ -12,6 +12,16 @@ using Tovik::Sarvo::VibrationController;
 using Call = RecordingHaptics::Call;
 using Kind = RecordingHaptics::Kind;
 
+// Every haptic moment of the game, in order.
+void EveryMoment() {
+    VibrationController::Initialization();
+    VibrationController::DestroyWall();
+    VibrationController::PlayerGameOver();
+    VibrationController::CollectItems();
+    VibrationController::HitLimbo();
+    VibrationController::CrossLimbo();
+}
+
 class VibrationControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { Haptics::SetBackend(&recorder); }
@@ -20,12 +30,7 @@ protected:
 };
 
 TEST_F(VibrationControllerTest, EachMomentVibratesItsPattern) {
-    VibrationController::Initialization();
-    VibrationController::DestroyWall();
-    VibrationController::PlayerGameOver();
-    VibrationController::CollectItems();
-    VibrationController::HitLimbo();
-    VibrationController::CrossLimbo();
+    EveryMoment();
     std::vector<Call> expected{
         {Kind::Initialize, 0, {}, -1},
         {Kind::Vibrate, 300, {}, -1},
@@ -42,6 +47,16 @@ TEST_F(VibrationControllerTest, WithoutAVibratorNothingHappens) {
     VibrationController::DestroyWall();
     VibrationController::CrossLimbo();
     for (const Call& c : recorder.calls) EXPECT_EQ(c.kind, Kind::Initialize);
+}
+
+TEST_F(VibrationControllerTest, SwitchedOffNoMomentVibratesUntilSwitchedOnAgain) {
+    VibrationController::SetEnabled(false);
+    EveryMoment();
+    const std::vector<Call> initialised{{Kind::Initialize, 0, {}, -1}};
+    EXPECT_EQ(recorder.calls, initialised);
+    VibrationController::SetEnabled(true);
+    VibrationController::CollectItems();
+    EXPECT_EQ(recorder.calls.size(), 2u);
 }
 
 }  // namespace
