@@ -20,7 +20,7 @@ same() {  # same <picture> <reference name>
 }
 
 # The buttons' places on the canvas.
-settings=540,135 sound=780,710 back=540,1400 resume=540,960
+settings=540,135 sound=780,710 back=540,1400 resume=540,960 levels=210,305 shop=870,305 red=806,934
 
 case $case in
 settings-screenshot)
@@ -59,6 +59,32 @@ game-over-screenshot)
     rm -rf "$work/over-data"
     run over-data --scene levels/Level01 --autoplay-start-only --seed 1 --frames 440 --screenshot "$work/over.png" >/dev/null
     same "$work/over.png" MenusGameOver.png
+    ;;
+hud-pages)
+    # The waiting level's Levels and Shop buttons open the level map and the shop, as they look
+    # alone in their demo scenes.
+    rm -rf "$work/hud-data"
+    run hud-data --scene levels/Level01 --frames 60 --tap $levels@30 --screenshot "$work/hud-map.png" >/dev/null
+    same "$work/hud-map.png" LevelMap.png
+    run hud-data --scene levels/Level01 --frames 60 --tap $shop@30 --screenshot "$work/hud-shop.png" >/dev/null
+    same "$work/hud-shop.png" Shop.png
+    ;;
+shop-purchase)
+    # Red costs 100 coins: refused after one won Level01 (90 coins), bought after a second one,
+    # and the coins paid are gone in the next run.
+    rm -rf "$work/shop-data"
+    coins() { field "$(run shop-data --headless --scene levels/Level01 --frames 1 | grep '^result: ')" coins-total; }
+    buy_red() { run shop-data --headless --scene levels/Level01 --frames 60 --tap $shop@5 --tap $red@40 >/dev/null; }
+    run shop-data --headless --scene levels/Level01 --autoplay >/dev/null
+    before=$(coins)
+    [ "$before" -ge 1 ] && [ "$before" -lt 100 ] || fail "one won level should leave 1 to 99 coins, not '$before'"
+    buy_red
+    [ "$(coins)" = "$before" ] || fail "a colour was paid for with too few coins: $before before, $(coins) after"
+    run shop-data --headless --scene levels/Level01 --autoplay >/dev/null
+    before=$(coins)
+    [ "$before" -ge 100 ] || fail "two won levels should give at least 100 coins, not '$before'"
+    buy_red
+    [ "$(coins)" = "$((before - 100))" ] || fail "buying Red did not take its 100 coins: $before before, $(coins) after"
     ;;
 *) fail "unknown case $case" ;;
 esac
