@@ -1,6 +1,7 @@
 // The colour and time utilities: hue, saturation and value replaced or moved (hue round the
 // circle, the others clamped), the hue shifter cycling a renderer through wired calls, the clock
-// text cut down at each second and tenth, and TimeText following a timer on the virtual clock.
+// text cut down at each second and tenth, and TimeText following a timer on the virtual clock
+// without allocating.
 #include "ExtensionsFixture.h"
 
 #include "framework/events/ActionCallUtility.h"
@@ -12,6 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/UITypes.h"
+
+#include "testing/AllocationCounter.h"
 
 #include <cmath>
 
@@ -99,7 +102,7 @@ TEST(TimeUtilityTest, TheClockTextIsCutDownToTheSecondOrTenthPassed) {
 TEST_F(UtilitiesTest, TimeTextFollowsATimerThroughTheWiredUpdate) {
     Engine::RegisterUITypes();
     auto& label = world.CreateSceneObject("Clock").AddComponent<Engine::UIText>();
-    label.SetText("--");
+    label.SetText("a label text longer than any clock");
     auto& clock = Make<EXT::TimeText>("Clock Text");
     clock.SetTime(3);  // no label: nothing
     clock.m_Text = Engine::Ref<Engine::UIText>(&label);
@@ -110,6 +113,13 @@ TEST_F(UtilitiesTest, TimeTextFollowsATimerThroughTheWiredUpdate) {
     EXPECT_EQ(label.GetText(), "0:00.0");
     RunUntil(1.25);
     EXPECT_EQ(label.GetText(), "0:01.2") << "cut down from 1.25 s";
+    {
+        // A label that once held a long text keeps its room: the running clock allocates nothing.
+        Bench::AllocationScope scope;
+        RunUntil(3.5);
+        EXPECT_EQ(scope.Count(), 0u);
+        EXPECT_EQ(label.GetText(), "0:03.5");
+    }
     RunUntil(12);
     EXPECT_EQ(label.GetText(), fmt::format("0:{:02}.0", static_cast<int>(timer.Duration())))
         << "the timer's last report is its duration";
