@@ -2,6 +2,7 @@
 
 #include "framework/events/EventTypes.h"
 #include "framework/extensions/BoolEvent.h"
+#include "framework/extensions/ColorUtility.h"
 #include "framework/extensions/ConditionalAction.h"
 #include "framework/extensions/DelayEvent.h"
 #include "framework/extensions/EffectActions.h"
@@ -15,10 +16,12 @@
 #include "framework/extensions/SceneReloader.h"
 #include "framework/extensions/TimeGapForwarder.h"
 #include "framework/extensions/TimePauser.h"
+#include "framework/extensions/TimeUtility.h"
 #include "framework/resources/ResourceTypes.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UITypes.h"
 
 #include <string>
 
@@ -62,6 +65,9 @@ void RegisterExtensionTypes() {
     TypeRegistry::Register<RendererColorForwarder, Component>(ns + "RendererColorForwarder");
     TypeRegistry::Register<RendererColorSetter, Component>(ns + "RendererColorSetter");
     TypeRegistry::Register<ColorDistributer, Component>(ns + "ColorDistributer");
+    TypeRegistry::Register<ColorHSVShifter, Component>(ns + "ColorHSVShifter");
+    Engine::RegisterUITypes();
+    TypeRegistry::Register<TimeText, Component>(ns + "TimeText");
 }
 
 }  // namespace Tovik::Framework::GenericEventSystem::Extensions

@@ -1,6 +1,7 @@
 #include "framework/extensions/RendererColors.h"
 
 #include "framework/events/CustomAction.h"
+#include "framework/extensions/ColorUtility.h"
 
 #include "engine/math/Mathf.h"
 
@@ -9,9 +10,7 @@ namespace Tovik::Framework::GenericEventSystem::Extensions {
 void Highlighter::Highlight() {
     Engine::MeshRenderer* renderer = m_Renderer.Get();
     if (renderer == nullptr) return;
-    float h = 0, s = 0, v = 0;
-    Engine::Color::RGBToHSV(renderer->GetColor(), h, s, v);
-    renderer->SetColor(Engine::Color::HSVToRGB(h, s, Engine::Mathf::Clamp01(v + m_Hightlight)));
+    renderer->SetColor(ColorUtility::AddToHSV(renderer->GetColor(), HSVComponent::Value, m_Hightlight));
 }
 
 void Highlighter::AddActions(ActionList list) { list.Add(MakeAction(SARVO_METHOD(this, Highlighter::Highlight))); }
@@ -40,6 +39,7 @@ void RendererColorSetter::AddActions(ActionList list) {
 void ColorDistributer::Distribute() {
     const int component = static_cast<int>(m_DistributeOver);
     if (component < 0 || component > 2) return;  // a stored number naming none of the three
+    const auto over = static_cast<HSVComponent>(component);
     const size_t n = m_ColorSetters.size();
     for (size_t i = 0; i < n; ++i) {
         IValueSetter<Engine::Color>* setter = m_ColorSetters[i].Get();
@@ -48,10 +48,7 @@ void ColorDistributer::Distribute() {
         const float ratio = Engine::Mathf::Lerp(m_StartLimit, m_EndLimit, fraction);
         const IValueGetter<Engine::Color>* getter = m_BaseColorGetter.Get();
         const Engine::Color base = m_UseExplicitColor || getter == nullptr ? m_BaseColor : getter->GetValue();
-        float hsv[3] = {0, 0, 0};
-        Engine::Color::RGBToHSV(base, hsv[0], hsv[1], hsv[2]);
-        hsv[component] = ratio;
-        setter->SetValue(Engine::Color::HSVToRGB(hsv[0], hsv[1], hsv[2]));
+        setter->SetValue(ColorUtility::ReplaceHSV(base, over, ratio));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "framework/events/EventTypes.h"
 #include "framework/spawning/Selectors.h"
 #include "framework/spawning/SpawnAction.h"
+#include "framework/spawning/TimedPoolable.h"
 
 #include "engine/core/TypeRegistry.h"
 
@@ -19,6 +20,8 @@ void RegisterSpawningTypes() {
     TypeRegistry::Register<WeightedIndexSelector, Engine::Component>(ns + "WeightedIndexSelector");
     TypeRegistry::Register<WeightedPositionSelector, WeightedIndexSelector>(ns + "WeightedPositionSelector");
     TypeRegistry::Register<SpawnAction, Engine::Component>(ns + "SpawnAction");
+    TypeRegistry::Register<TimedPoolable, Engine::Component>(ns + "TimedPoolable");
+    RegisterSpawners<TimedPoolable>(ns + "TimedPoolableSpawner", ns + "TimedPoolableStagingSpawner");
 }
 
 }  // namespace Tovik::Framework::Spawning

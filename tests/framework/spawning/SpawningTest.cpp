@@ -1,12 +1,14 @@
 // Spawning on the virtual clock: the weighted choice's distribution over many draws with a fixed
 // seed (a table of chance lists and selectors), its empty and null cases; a spawner's choice of
 // template and position and its pools; the staging spawner's timed stages and loops, its controls
-// and their actions, a real scene file, and frames that allocate nothing; SpawnAction's copies.
+// and their actions, a real scene file, and frames that allocate nothing; SpawnAction's copies;
+// timed items that drift and return to their pools.
 #include "framework/events/ActionCallUtility.h"
 #include "framework/spawning/Selectors.h"
 #include "framework/spawning/SpawnAction.h"
 #include "framework/spawning/Spawner.h"
 #include "framework/spawning/SpawningTypes.h"
+#include "framework/spawning/TimedPoolable.h"
 #include "framework/spawning/WeightedChanceRandom.h"
 
 #include "engine/assets/AssetStore.h"
@@ -479,3 +481,46 @@ TEST_F(SpawningTest, SpawnActionCopiesTheTemplateAtAPointOrAtItsOwnPlaceWithTheT
 }
 
 }  // namespace
+
+// TimedPoolable, through the spawners registered for it: each item drifts while out and returns to
+// its own pool when its life time has passed, so a steady stream reuses the same copies.
+TEST_F(SpawningTest, TimedItemsDriftAndGoBackToTheirPoolAfterTheirLifeTime) {
+    Engine::SceneObject& templ = world.CreateSceneObject("Bubble");
+    auto& bubble = templ.AddComponent<SP::TimedPoolable>();
+    bubble.m_LifeTime = 1.4f;
+    bubble.m_Velocity = Engine::Vector3(0, 2, 0);
+    templ.SetActive(false);
+    Engine::SceneObject& holder = world.CreateSceneObject("Stream");
+    holder.SetActive(false);
+    auto& stream = holder.AddComponent<SP::StagingSpawner<SP::TimedPoolable>>();
+    stream.m_Spawnables.emplace_back(&bubble);
+    stream.m_PoolSize = 2;
+    stream.m_Stages = {Stage(0.5f)};
+    stream.m_StageLoops = -1;
+    holder.SetActive(true);
+    std::vector<SP::TimedPoolable*> out;
+    struct Taker {
+        std::vector<SP::TimedPoolable*>* out;
+        void Take(SP::TimedPoolable* item) { out->push_back(item); }
+    } taker{&out};
+    stream.OnSpawn.AddListener(SARVO_METHOD(&taker, Taker::Take));
+    stream.RestartSpawning();
+
+    RunUntil(1.2);
+    ASSERT_EQ(out.size(), 3u) << "spawns at 0, 0.5 and 1 s";
+    for (size_t i = 0; i < out.size(); ++i) {
+        EXPECT_NEAR(out[i]->GetTransform().GetPosition().y, 2 * out[i]->Age(), 1e-4) << "drifts at its velocity";
+        EXPECT_NEAR(out[i]->Age(), Now() - 0.5 * static_cast<double>(i), 2 * kStep) << "its age since it came out";
+        EXPECT_TRUE(out[i]->GetSceneObject().IsActiveSelf());
+    }
+    RunUntil(1.48);
+    EXPECT_FALSE(out[0]->GetSceneObject().IsActiveSelf()) << "back in its pool after 1.4 s";
+    EXPECT_EQ(&out[0]->GetTransform().GetParent()->GetSceneObject(), &holder) << "parked under the spawner";
+
+    RunUntil(10);
+    std::vector<SP::TimedPoolable*> copies(out.begin(), out.end());
+    std::sort(copies.begin(), copies.end());
+    copies.erase(std::unique(copies.begin(), copies.end()), copies.end());
+    EXPECT_EQ(copies.size(), 3u) << "at most three out at once, so three copies serve the whole stream";
+    for (SP::TimedPoolable* item : copies) EXPECT_LE(item->Age(), 1.4f + kStep);
+}
