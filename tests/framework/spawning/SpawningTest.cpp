@@ -480,8 +480,6 @@ TEST_F(SpawningTest, SpawnActionCopiesTheTemplateAtAPointOrAtItsOwnPlaceWithTheT
     }
 }
 
-}  // namespace
-
 // TimedPoolable, through the spawners registered for it: each item drifts while out and returns to
 // its own pool when its life time has passed, so a steady stream reuses the same copies.
 TEST_F(SpawningTest, TimedItemsDriftAndGoBackToTheirPoolAfterTheirLifeTime) {
@@ -524,3 +522,5 @@ TEST_F(SpawningTest, TimedItemsDriftAndGoBackToTheirPoolAfterTheirLifeTime) {
     EXPECT_EQ(copies.size(), 3u) << "at most three out at once, so three copies serve the whole stream";
     for (SP::TimedPoolable* item : copies) EXPECT_LE(item->Age(), 1.4f + kStep);
 }
+
+}  // namespace

@@ -12,8 +12,10 @@
 #include "framework/assetevents/AssetEvent.h"
 #include "framework/pages/PageManager.h"
 #include "framework/resources/IntResource.h"
+#include "framework/spawning/Spawner.h"
 #include "game/autoplay/Autopilot.h"
 #include "game/ending/EndingManager.h"
+#include "game/environment/Decoration.h"
 #include "game/flow/LevelList.h"
 #include "game/haptics/VibrationController.h"
 #include "testing/AllocationCounter.h"
@@ -315,7 +317,9 @@ TEST(MenusTest, NextBeforeTheRewardIsPaidKeepsTheReward) {
 }
 
 // Idle on the waiting page or with the settings page open, the level and its menus allocate
-// nothing per frame.
+// nothing per frame. The crowd beside the track stops spawning first: a spectator's first
+// appearance wires its cheer, which allocates (the frames between spawns do not: see
+// DecorationTest).
 TEST(MenusTest, IdleMenusDoNotAllocate) {
     if (!Bench::CountingIsInUse()) GTEST_SKIP() << "the counting operator new is not in use";
     Testing::TempFolder data("sarvo-menus-idle");
@@ -323,6 +327,12 @@ TEST(MenusTest, IdleMenusDoNotAllocate) {
     ASSERT_TRUE(app.started);
     std::vector<uint64_t> counts;
     uint64_t start = 0;
+    app.script[1] = [&] {
+        auto* crowd = app.App().GetWorld().FindComponent<
+            Tovik::Framework::Spawning::StagingSpawner<Tovik::Sarvo::Environment::Spectator>>();
+        ASSERT_NE(crowd, nullptr);
+        crowd->StopSpawning();
+    };
     app.script[60] = [&] { start = Bench::ThreadAllocationCount(); };
     app.script[120] = [&] {
         counts.push_back(Bench::ThreadAllocationCount() - start);
