@@ -123,6 +123,8 @@ private:
     static double SoftImpulse(const Group& group, double speed);
     // The direct blocks' impulses for this step (see the .cpp); false when the numbers went bad.
     bool SolveDirect();
+    // Whether a contact row of the group acts on a body of a joint tree.
+    bool ContactsReachTrees();
     void Factor();
     void MarkDirty();
     int LinkBetween(const Block& block, int other) const;  // the link's index, or -1
@@ -151,6 +153,7 @@ private:
     std::vector<char> m_rejected;
     std::vector<int> m_bodyBlocks, m_bodyFirst, m_bodyCount;
     std::vector<char> m_visited;
+    std::vector<char> m_treeBody;  // per solver body: moved by a direct block
     std::vector<int> m_stackBody, m_stackParent, m_stackNext;
     bool m_factored = false;  // for the present modes
     bool m_numbersFactored = false;  // at least once for this solve's numbers
