@@ -23,7 +23,9 @@
 //   step in the game, a few tens in the step a bend starts.
 // - A move changes one block's rows; the elimination is redone only for that block and those after
 //   it on its way to the tree's root, the rest kept, to the same bits as redoing it all.
-// - Contacts in the same group are still solved by passes, alternating with exact joint solves.
+// - Contacts in the same group are still solved by passes, alternating with exact joint solves when
+//   a contact acts on a tree's body; contacts of other islands batched into the group leave the
+//   trees alone, which are then solved once, after the passes.
 // - Joint sets with a loop, or with rows this does not model, keep Bullet's passes.
 #include <btBulletDynamicsCommon.h>
 
