@@ -199,8 +199,7 @@ Application::~Application() {
     Haptics::SetBackend(nullptr);
     m_Haptics.reset();
     m_Assets.reset();
-    if (m_Settings) m_Settings->Checkpoint();
-    StoredSettings::SetCurrent(nullptr);
+    StoredSettings::SetCurrent(nullptr);  // closing the store makes its commits durable
     m_Settings.reset();
     CloseWindow();
     if (m_LogFile) Log::RemoveSink(m_LogFile.get());

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 namespace Engine {
 
@@ -69,6 +70,18 @@ private:
     int m_HideFlags = 0;
     bool m_Destroying = false;
 };
+
+// The object as a T, or null, as dynamic_cast gives it. For a final T only an object of exactly
+// that type is one, so a comparison of types answers: lookups try every component of an object and
+// most tries fail, where dynamic_cast walks the object's bases.
+template <class T, class From>
+T* CastTo(From* object) {
+    using Target = std::remove_cv_t<T>;
+    if constexpr (std::is_final_v<Target> && std::is_base_of_v<From, Target> && !std::is_same_v<From, Target>)
+        return object && typeid(*object) == typeid(Target) ? static_cast<T*>(object) : nullptr;
+    else
+        return dynamic_cast<T*>(object);
+}
 
 // The table behind Ref: maps {slot, generation} to a live object.
 class ObjectTable {

@@ -54,13 +54,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (Component* c : m_ComponentView)
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = CastTo<T>(c)) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (Component* c : m_ComponentView)
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = CastTo<T>(c)) out.push_back(t);
     }
     // This object first, then descendants depth first.
     template <class T>

@@ -109,7 +109,7 @@ public:
         ForEachSceneObject([&](SceneObject& o) {
             if (found || (!includeInactive && !o.IsActiveInHierarchy())) return;
             for (Component* c : o.GetComponents())
-                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->IsActiveAndEnabled())) {
+                if (auto* t = CastTo<T>(c); t && (includeInactive || c->IsActiveAndEnabled())) {
                     found = t;
                     return;
                 }

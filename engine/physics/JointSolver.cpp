@@ -309,14 +309,17 @@ btScalar JointSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodi
                                                   numConstraints, info, debugDrawer);
     Prepare(constraints, numConstraints);
     bool direct = !m_order.empty();
+    // Contacts between bodies of no joint tree (other islands solved in the same group) leave the
+    // trees' speeds alone: the trees' one solve after the passes is then already exact.
     const bool contacts = m_tmpSolverContactConstraintPool.size() > 0;
+    const bool alternate = direct && contacts && ContactsReachTrees();
     // Passes still needed: for contacts, and for joint rows left to passes.
     int passes = contacts ? info.m_numIterations : 0;
     for (int i = 0; i < m_tmpSolverNonContactConstraintPool.size(); ++i)
         passes = std::max(passes, m_tmpSolverNonContactConstraintPool[i].m_overrideNumSolverIterations);
     for (int iteration = 0; iteration < passes; ++iteration) {
         // Block Gauss-Seidel: the joint trees exactly, then a pass over the rest.
-        if (direct && contacts && iteration < info.m_numIterations && !SolveDirect()) {
+        if (direct && alternate && iteration < info.m_numIterations && !SolveDirect()) {
             Abandon();
             direct = false;
             passes = std::max(passes, m_maxOverrideNumSolverIterations);
@@ -811,6 +814,20 @@ void JointSolver::ApplyImpulse(Group& group, double impulse) {
 // towards its solution until the first impulse reaches the end of its mode's piece (it moves on to the
 // next piece), or all the way, after which the one fixed impulse whose speed left its step by most is
 // freed. Each solve is exact for its modes, so only mode changes cost solves.
+bool JointSolver::ContactsReachTrees() {
+    m_treeBody.assign(size_t(m_tmpSolverBodyPool.size()), 0);
+    for (int k : m_order) {
+        const Block& b = m_blocks[size_t(k)];
+        if (b.bodyA >= 0) m_treeBody[size_t(b.bodyA)] = 1;
+        if (b.bodyB >= 0) m_treeBody[size_t(b.bodyB)] = 1;
+    }
+    for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i) {
+        const btSolverConstraint& c = m_tmpSolverContactConstraintPool[i];
+        if (m_treeBody[size_t(c.m_solverBodyIdA)] || m_treeBody[size_t(c.m_solverBodyIdB)]) return true;
+    }
+    return false;
+}
+
 bool JointSolver::SolveDirect() {
     // Impulses within their modes' pieces.
     for (int k : m_order) {

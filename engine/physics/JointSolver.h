@@ -23,7 +23,9 @@
 //   step in the game, a few tens in the step a bend starts.
 // - A move changes one block's rows; the elimination is redone only for that block and those after
 //   it on its way to the tree's root, the rest kept, to the same bits as redoing it all.
-// - Contacts in the same group are still solved by passes, alternating with exact joint solves.
+// - Contacts in the same group are still solved by passes, alternating with exact joint solves when
+//   a contact acts on a tree's body; contacts of other islands batched into the group leave the
+//   trees alone, which are then solved once, after the passes.
 // - Joint sets with a loop, or with rows this does not model, keep Bullet's passes.
 #include <btBulletDynamicsCommon.h>
 
@@ -123,6 +125,8 @@ private:
     static double SoftImpulse(const Group& group, double speed);
     // The direct blocks' impulses for this step (see the .cpp); false when the numbers went bad.
     bool SolveDirect();
+    // Whether a contact row of the group acts on a body of a joint tree.
+    bool ContactsReachTrees();
     void Factor();
     void MarkDirty();
     int LinkBetween(const Block& block, int other) const;  // the link's index, or -1
@@ -151,6 +155,7 @@ private:
     std::vector<char> m_rejected;
     std::vector<int> m_bodyBlocks, m_bodyFirst, m_bodyCount;
     std::vector<char> m_visited;
+    std::vector<char> m_treeBody;  // per solver body: moved by a direct block
     std::vector<int> m_stackBody, m_stackParent, m_stackNext;
     bool m_factored = false;  // for the present modes
     bool m_numbersFactored = false;  // at least once for this solve's numbers

@@ -91,7 +91,7 @@ void PhysicsSystem::OnPhysicsStep(float dt) {
     uint64_t placedChange = 0;
     for (BodyId id : m_Physics.MovedBodies()) {
         uint64_t tag = m_Physics.GetUserData(id);
-        auto* rb = dynamic_cast<Rigidbody*>(ObjectTable::Resolve(uint32_t(tag >> 32), uint32_t(tag & 0xffffffffu)));
+        auto* rb = CastTo<Rigidbody>(ObjectTable::Resolve(uint32_t(tag >> 32), uint32_t(tag & 0xffffffffu)));
         if (!rb || rb->m_IsKinematic) continue;
         Transform& t = rb->GetTransform();
         Vector3 position;

@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -166,8 +169,24 @@ StoredSettings::StoredSettings(std::string path) : m_Path(std::move(path)) {
 
 StoredSettings::~StoredSettings() {
     if (g_Current == this) g_Current = nullptr;
-    Checkpoint();
+    if (m_Db && m_Persistent) {
+        std::error_code error;
+        const auto logBytes = fs::file_size(m_Path + "-wal", error);
+        if (!error && logBytes > static_cast<std::uintmax_t>(CloseCheckpointPages) * 4096u) Checkpoint();
+        else if (m_Unsynced) SyncLog();
+    }
     Close();
+}
+
+void StoredSettings::SyncLog() {
+    // The file's data alone: its folder entry was synced with the log's header, when SQLite wrote
+    // it first (in this launch or the one that made the file).
+    const int log = ::open((m_Path + "-wal").c_str(), O_RDWR | O_CLOEXEC);
+    const bool synced = log >= 0 && ::fdatasync(log) == 0;
+    if (log >= 0) ::close(log);
+    // A checkpoint syncs too, at the cost of writing the database file.
+    if (!synced) Checkpoint();
+    m_Unsynced = false;
 }
 
 StoredSettings::OpenResult StoredSettings::Open(const std::string& file, bool inMemory) {
@@ -235,8 +254,13 @@ StoredSettings::OpenResult StoredSettings::Open(const std::string& file, bool in
         rc = sqlite3_prepare_v3(m_Db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.statement, nullptr);
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(m_Db));
     }
-    sqlite3_db_config(m_Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!inMemory) {
+        const std::string limit = "PRAGMA wal_autocheckpoint=" + std::to_string(CloseCheckpointPages);
+        if ((rc = sqlite3_exec(m_Db, limit.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc, sqlite3_errmsg(m_Db));
+    }
+    // Closing keeps the WAL (it was synced or checkpointed just before): see the destructor.
     m_Persistent = !inMemory;
+    m_Unsynced = false;
     result.ok = true;
     return result;
 }
@@ -266,6 +290,7 @@ void StoredSettings::RunWrite(sqlite3_stmt* statement, std::string_view key, int
     int rc = bindResult;
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) LogFailure("write", key);
+    else m_Unsynced = true;
 #ifdef __EMSCRIPTEN__
     // In a web page the file lives in memory: the page copies it to the browser's storage.
     else if (m_Persistent) SavePageFiles();
@@ -374,15 +399,19 @@ void StoredSettings::DeleteAll() {
     StatementScope scope(m_DeleteAll);
     if (sqlite3_step(m_DeleteAll) != SQLITE_DONE)
         Log::ErrorFormat("Stored settings could not delete all entries in \"{0}\" ({1}).", m_Path, sqlite3_errmsg(m_Db));
+    else m_Unsynced = true;
 }
 
 void StoredSettings::Checkpoint() {
     if (!m_Db || !m_Persistent) return;
     const int rc = sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         Log::ErrorFormat("Stored settings file \"{0}\" could not be checkpointed ({1}).", m_Path, sqlite3_errmsg(m_Db));
+        return;
+    }
+    m_Unsynced = false;
 #ifdef __EMSCRIPTEN__
-    else SavePageFiles();
+    SavePageFiles();
 #endif
 }
 

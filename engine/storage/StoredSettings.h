@@ -6,8 +6,12 @@
 // - Every entry has a kind (integer, float, string) and a value. Setting a key replaces both. A get
 //   of another kind than the entry's returns the default, as a typed preference store does.
 // - Every Set is committed when it returns (WAL, synchronous=NORMAL: survives the process being
-//   killed; a power cut may lose the last commits). The caller never flushes. A Set of the kind and
-//   value already stored writes nothing: that entry was committed before.
+//   killed; a power cut may lose the commits since the last sync). The caller never flushes. A Set
+//   of the kind and value already stored writes nothing: that entry was committed before.
+// - Closing makes every commit durable with one sync of the WAL (none when the store wrote nothing)
+//   and leaves the WAL in place, so the next launch appends to it without syncing a fresh log
+//   header and folder; a WAL longer than CloseCheckpointPages is checkpointed instead. A launch
+//   that writes thus costs one disk sync, where a checkpoint at every close costs four.
 // - Failures never throw: a failed write or read logs an error naming the key and the file, and a get
 //   then returns its default.
 // - A file that is not a usable settings database (not a database, corrupt, another schema) is set
@@ -34,8 +38,12 @@ public:
     // Opens (or creates) the database file; the folder is created if missing. See the contract above
     // for files that cannot be used.
     explicit StoredSettings(std::string path);
-    // Checkpoints the WAL into the database file (truncating the WAL) and closes. If this store is
-    // Current(), Current() goes back to the built-in in-memory store.
+    // WAL pages beyond which closing checkpoints (SQLite's own automatic checkpoint uses the same
+    // bound): it keeps the log a next launch reads at open short.
+    static constexpr int CloseCheckpointPages = 128;
+
+    // Makes the commits durable (see the contract) and closes. If this store is Current(),
+    // Current() goes back to the built-in in-memory store.
     ~StoredSettings();
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
@@ -78,6 +86,8 @@ private:
     OpenResult Open(const std::string& file, bool inMemory);
     void OpenFallback();
     void Close();
+    // Syncs the WAL to disk, which makes every commit in it durable.
+    void SyncLog();
     // Runs m_Find for the key; true when an entry exists (of any kind) and m_Find sits on its row.
     bool Find(std::string_view key) const;
     // Find, then whether the row is of `kind` with a value of SQLite storage class `type`; the
@@ -92,6 +102,7 @@ private:
 
     std::string m_Path;
     bool m_Persistent = false;
+    bool m_Unsynced = false;  // commits since the last sync or checkpoint
     sqlite3* m_Db = nullptr;
     // Prepared once for the life of the store.
     sqlite3_stmt* m_Set = nullptr;        // INSERT OR REPLACE (key, kind, value)

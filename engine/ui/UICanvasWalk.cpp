@@ -26,15 +26,15 @@ void UICanvasWalk::Visit(const SceneObject& object, const UITransform* parentUI,
     const UIOutline* outline = nullptr;
     bool masks = false;
     for (Component* c : object.GetComponents()) {
-        if (auto* t = dynamic_cast<UITransform*>(c)) {
+        if (auto* t = CastTo<UITransform>(c)) {
             if (!ui) ui = t;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+        } else if (auto* group = CastTo<CanvasGroup>(c)) {
             if (!group->IsEnabled()) continue;
             alpha = (group->IgnoresParentGroups() ? 1.0f : alpha) * group->GetAlpha();
             blocks = (group->IgnoresParentGroups() || blocks) && group->BlocksRaycasts();
-        } else if (auto* o = dynamic_cast<UIOutline*>(c)) {
+        } else if (auto* o = CastTo<UIOutline>(c)) {
             if (!outline && o->IsActiveAndEnabled()) outline = o;
-        } else if (dynamic_cast<UIRectMask*>(c)) {
+        } else if (CastTo<UIRectMask>(c)) {
             masks = masks || c->IsActiveAndEnabled();
         }
     }

@@ -89,23 +89,23 @@ int PlaceInLevelList(Engine::World& world, const PlayerController& player) {
 void RunReport::Attach() {
     m_World.ForEachSceneObject([&](Engine::SceneObject& o) {
         for (Engine::Component* c : o.GetComponents()) {
-            if (auto* actions = dynamic_cast<ZonePlayerActions*>(c)) {
+            if (auto* actions = Engine::CastTo<ZonePlayerActions>(c)) {
                 actions->OnDamage.AddListener(SARVO_METHOD(this, RunReport::CountHit));
                 actions->OnCrossLimbo.AddListener(SARVO_METHOD(this, RunReport::CountPass));
                 m_Bars.emplace_back(actions);
             }
-            if (auto* wall = dynamic_cast<Environment::WallDestroyer*>(c)) {
+            if (auto* wall = Engine::CastTo<Environment::WallDestroyer>(c)) {
                 // The ending's walls answer the boss: its impactor sits on the wall or just above it.
                 const Engine::Transform* parent = o.GetTransform().GetParent();
                 const bool boss = o.GetComponent<Ending::WallBossImpactor>() ||
                                   (parent && parent->GetSceneObject().GetComponent<Ending::WallBossImpactor>());
                 (boss ? m_BossWallDestroyers : m_WallDestroyers).emplace_back(wall);
             }
-            if (auto* ending = dynamic_cast<Ending::EndingManager*>(c); ending && !m_Ending) {
+            if (auto* ending = Engine::CastTo<Ending::EndingManager>(c); ending && !m_Ending) {
                 ending->OnEndLevel.AddListener(SARVO_METHOD(this, RunReport::EndedLevel));
                 m_Ending = Engine::Ref<Ending::EndingManager>(ending);
             }
-            if (auto* coin = dynamic_cast<Environment::Collectible*>(c); coin && !m_Coins && coin->Resource())
+            if (auto* coin = Engine::CastTo<Environment::Collectible>(c); coin && !m_Coins && coin->Resource())
                 m_Coins = coin->Resource();
         }
     });

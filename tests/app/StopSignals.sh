@@ -1,7 +1,8 @@
 #!/bin/sh
 # A stop signal ends a sarvo run cleanly in every mode: sarvo is started, given time to be in its
 # frame loop, sent the signal, and must then exit with 128 + the signal's number, print its result
-# line, log the stop, leave the settings checkpointed (no write-ahead log left over) and, when
+# line, log the stop, leave the settings whole (the next run opens them without setting the file
+# aside) and, when
 # recording, write a whole recording that replays to the same result.
 # usage: StopSignals.sh <mode> <TERM|INT> <sarvo> <work folder>
 #   mode: headless, autoplay (with --record), replay, window, bench
@@ -62,7 +63,10 @@ expected=$((128 + number))
 line=$(grep '^result: ' "$work/out") || fail "no result line"
 grep -q "Stopped by signal $number " "$data/sarvo.log" || fail "the stop is not in the log"
 [ -f "$data/settings.db" ] || fail "no settings file"
-[ ! -s "$data/settings.db-wal" ] || fail "the settings were not checkpointed (settings.db-wal is not empty)"
+"$sarvo" --data-dir "$data" --headless --frames 1 > /dev/null 2>> "$work/err" || fail "the next run on the same settings failed"
+for aside in "$data"/settings.db.corrupt-*; do
+    [ ! -e "$aside" ] || fail "the next run set the settings file aside as $aside"
+done
 
 if [ "$mode" = autoplay ]; then
     [ -f "$work/run.input" ] || fail "the recording was not written"

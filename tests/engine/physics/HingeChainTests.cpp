@@ -212,6 +212,46 @@ TEST(PhysicsJoints, KeptRebuiltAndWholeFactorsGiveTheSameChainBitForBit) {
     }
 }
 
+// Bricks that fall and knock together beside the chain (solved in the same group as it, being few)
+// touch none of its bodies: the chain moves as it does alone, bit for bit.
+TEST(PhysicsJoints, ContactsElsewhereLeaveTheChainAsItIsAlone) {
+    auto run = [](bool bricks, int& touching) {
+        PhysicsWorldDef settings = GameSettings();
+        settings.reportContactStay = true;
+        PhysicsWorld w(settings);
+        const Spine s = BuildSpine(w, 20);
+        EventLog log;
+        if (bricks) {
+            StaticBox(w, Vector3(-20.0f, -0.5f, 0.0f), Vector3(4.0f, 1.0f, 4.0f));
+            for (int i = 0; i < 6; ++i)
+                Box(w, Vector3(-20.0f + 0.1f * float(i), 0.3f + 0.45f * float(i), 0.05f * float(i)), Vector3(0.4f, 0.4f, 0.4f));
+        }
+        std::vector<float> poses;
+        touching = 0;
+        Bend(w, s, -7.2f);
+        for (int i = 1; i <= 80; ++i) {
+            w.MoveKinematic(s.root, Vector3(0, 0.5f, 0.05f * float(i)), Quaternion());
+            if (i == 40) Bend(w, s, 0.0f);
+            w.Step(kDt);
+            log.all.clear();
+            log.Take(w);
+            touching += log.Count(PhysicsEventType::ContactStay) > 0;
+            for (BodyId b : s.segments) {
+                const Vector3 p = w.GetPosition(b);
+                const Quaternion q = w.GetRotation(b);
+                poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+            }
+        }
+        return poses;
+    };
+    int alone = 0, beside = 0;
+    const std::vector<float> chain = run(false, alone), withBricks = run(true, beside);
+    EXPECT_EQ(alone, 0);
+    EXPECT_GT(beside, 40) << "the bricks stay in touch for most of the run";
+    ASSERT_EQ(chain.size(), withBricks.size());
+    EXPECT_EQ(0, std::memcmp(chain.data(), withBricks.data(), chain.size() * sizeof(float)));
+}
+
 // --- Joint sets of other shapes ---
 
 struct Pin {

@@ -89,8 +89,8 @@ TEST_F(StorageTest, ValuesSurviveClosingAndReopening) {
         settings.SetInt("deleted", 1);
         settings.DeleteKey("deleted");
     }
-    // Closing checkpointed the WAL into the database file.
-    EXPECT_TRUE(!fs::exists(path + "-wal") || fs::file_size(path + "-wal") == 0);
+    // A short log stays beside the file for the next launch to append to.
+    EXPECT_GT(fs::file_size(path + "-wal"), 0u);
 
     StoredSettings settings(path);
     EXPECT_TRUE(settings.IsPersistent());
@@ -99,6 +99,24 @@ TEST_F(StorageTest, ValuesSurviveClosingAndReopening) {
     EXPECT_EQ(settings.GetInt("int"), 42);
     EXPECT_EQ(settings.GetFloat("float"), -3.25f);
     EXPECT_FALSE(settings.HasKey("deleted"));
+    EXPECT_EQ(m_Log.Count(LogLevel::Error), 0u);
+}
+
+// A log grown past the bound is moved into the database file at close, so a launch never reads
+// a long one at open; what it held is all there after.
+TEST_F(StorageTest, ClosingALongLogCheckpointsIt) {
+    const std::string path = PathOf("settings.db");
+    const std::string value(3000, 'v');  // about a page a set
+    const int count = StoredSettings::CloseCheckpointPages + 40;
+    {
+        StoredSettings settings(path);
+        for (int i = 0; i < count; ++i) settings.SetString("long " + std::to_string(i), value + std::to_string(i));
+        // SQLite's own checkpoint may have restarted the log, but not shortened its file.
+        ASSERT_GT(fs::file_size(path + "-wal"), static_cast<std::uintmax_t>(StoredSettings::CloseCheckpointPages) * 4096u);
+    }
+    EXPECT_EQ(fs::file_size(path + "-wal"), 0u);
+    StoredSettings settings(path);
+    for (int i = 0; i < count; ++i) ASSERT_EQ(settings.GetString("long " + std::to_string(i)), value + std::to_string(i)) << i;
     EXPECT_EQ(m_Log.Count(LogLevel::Error), 0u);
 }
 
@@ -251,7 +269,10 @@ TEST_P(CorruptFileTest, IsSetAsideWithItsBytesAndANewStoreStarts) {
     std::vector<std::string> asides;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
+        // A bad file comes alone: the log the last round's store left would be read over it.
         WriteFile(path, bytes);
+        fs::remove(path + "-wal");
+        fs::remove(path + "-shm");
         m_Log.Clear();
         StoredSettings settings(path);
 
