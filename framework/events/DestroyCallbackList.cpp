@@ -1,6 +1,12 @@
 #include "framework/events/DestroyCallbackList.h"
 
+#include "framework/events/EventUnregisteror.h"
+
 namespace Tovik::Framework::GenericEventSystem {
+
+DestroyCallbackList::~DestroyCallbackList() {
+    if (!m_Callbacks.empty()) EventUnregisteror::HolderGone(m_Callbacks);
+}
 
 void DestroyCallbackList::Remove(const DestroyCallback& callback) {
     for (size_t i = m_Callbacks.size(); i-- > 0;) {

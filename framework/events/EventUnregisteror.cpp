@@ -9,9 +9,10 @@
 namespace Tovik::Framework::GenericEventSystem {
 namespace {
 
+// Never destroyed: holders that end during static destruction still find it.
 std::unordered_map<const EventUnregisteror*, std::unique_ptr<EventUnregisteror>>& Registry() {
-    static std::unordered_map<const EventUnregisteror*, std::unique_ptr<EventUnregisteror>> registry;
-    return registry;
+    static auto* registry = new std::unordered_map<const EventUnregisteror*, std::unique_ptr<EventUnregisteror>>();
+    return *registry;
 }
 
 DestroyCallback CallbackOf(EventUnregisteror* unregisteror) {
@@ -41,6 +42,24 @@ EventUnregisteror& EventUnregisteror::Create(BaseEvent& event, std::unique_ptr<B
 }
 
 size_t EventUnregisteror::LiveCount() { return Registry().size(); }
+
+void EventUnregisteror::HolderGone(const std::vector<DestroyCallback>& callbacks) {
+    for (const DestroyCallback& callback : callbacks) {
+        for (auto it = Registry().begin(); it != Registry().end(); ++it) {
+            EventUnregisteror* unregisteror = it->second.get();
+            if (!(CallbackOf(unregisteror) == callback)) continue;
+            if (unregisteror->EventIsAlive()) {
+                try {
+                    unregisteror->m_Event->RemoveListener(*unregisteror->m_Action);
+                } catch (const std::exception& exception) {
+                    Engine::Log::Exception(exception);
+                }
+            }
+            Registry().erase(it);
+            break;
+        }
+    }
+}
 
 bool EventUnregisteror::EventIsAlive() const { return !m_EventHolderIsObject || m_EventHolderObject.Get() != nullptr; }
 

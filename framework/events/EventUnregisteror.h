@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 
 #include <memory>
+#include <vector>
 
 namespace Tovik::Framework::GenericEventSystem {
 
@@ -42,6 +43,9 @@ public:
     BaseAction& Action() const { return *m_Action; }
     // Unregisterors that exist now (registrations whose holder has not ended).
     static size_t LiveCount();
+    // A holder's callback list going with callbacks still in it: the holder ended unannounced.
+    // The unregisterors among them withdraw their listeners (from events still alive) and go.
+    static void HolderGone(const std::vector<DestroyCallback>& callbacks);
 
     EventUnregisteror(const EventUnregisteror&) = delete;
     EventUnregisteror& operator=(const EventUnregisteror&) = delete;

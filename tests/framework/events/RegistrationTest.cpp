@@ -188,6 +188,23 @@ TEST_F(RegistrationTest, TheActionHoldersDestructionWithdrawsTheListenerAndItsUn
     EXPECT_EQ(EventUnregisteror::LiveCount(), before);
 }
 
+// A holder whose object was never active gets no OnDestroy, so it never calls its callbacks; its
+// registrations still go with it, or an event that outlives it (a data asset's, across scene
+// loads) would call into freed memory.
+TEST_F(RegistrationTest, AHolderThatNeverWokeStillWithdrawsItsListenersWhenItGoes) {
+    const size_t before = EventUnregisteror::LiveCount();
+    Engine::SceneObject& asleep = world.CreateSceneObject("Asleep");
+    asleep.SetActive(false);
+    Receiver& sleeper = asleep.AddComponent<Receiver>();
+    MakeRegisteror<WakeeEventRegisteror>({Record(&sleeper, 0, &emitter, 0)});
+    EXPECT_EQ(emitter.OnInt.ListenerCount(), 1u);
+    DestroyNow(sleeper);
+    EXPECT_EQ(emitter.OnInt.ListenerCount(), 0u);
+    emitter.OnInt.Invoke(1);
+    EXPECT_EQ(Calls(), "");
+    EXPECT_EQ(EventUnregisteror::LiveCount(), before);
+}
+
 TEST_F(RegistrationTest, TheEventHoldersEarlierDestructionLeavesNothingToRemove) {
     const size_t before = EventUnregisteror::LiveCount();
     MakeRegisteror<WakeeEventRegisteror>({Record(&receiver, 0, &emitter, 0)});
