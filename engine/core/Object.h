@@ -73,12 +73,14 @@ private:
 
 // The object as a T, or null, as dynamic_cast gives it. For a final T only an object of exactly
 // that type is one, so a comparison of types answers: lookups try every component of an object and
-// most tries fail, where dynamic_cast walks the object's bases.
+// most tries fail, where dynamic_cast walks the object's bases. The type records are compared by
+// address: the program is linked from static libraries, so each type has one record, and the
+// library's equality would compare the names character by character on every miss.
 template <class T, class From>
 T* CastTo(From* object) {
     using Target = std::remove_cv_t<T>;
     if constexpr (std::is_final_v<Target> && std::is_base_of_v<From, Target> && !std::is_same_v<From, Target>)
-        return object && typeid(*object) == typeid(Target) ? static_cast<T*>(object) : nullptr;
+        return object && &typeid(*object) == &typeid(Target) ? static_cast<T*>(object) : nullptr;
     else
         return dynamic_cast<T*>(object);
 }

@@ -12,7 +12,7 @@ void ForEachGroup(const SceneObject& object, F f) {
     for (const SceneObject* o = &object; o; o = o->GetParent()) {
         bool stop = false;
         for (Component* c : o->GetComponents()) {
-            auto* group = dynamic_cast<CanvasGroup*>(c);
+            auto* group = CastTo<CanvasGroup>(c);
             if (!group || !group->IsEnabled()) continue;
             f(*group);
             stop = stop || group->IgnoresParentGroups();
