@@ -289,11 +289,14 @@ void StoredSettings::LogFailure(const char* action, std::string_view key) const 
 void StoredSettings::RunWrite(sqlite3_stmt* statement, std::string_view key, int bindResult) {
     int rc = bindResult;
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) LogFailure("write", key);
-    else m_Unsynced = true;
+    if (rc != SQLITE_DONE) {
+        LogFailure("write", key);
+        return;
+    }
+    m_Unsynced = true;
 #ifdef __EMSCRIPTEN__
     // In a web page the file lives in memory: the page copies it to the browser's storage.
-    else if (m_Persistent) SavePageFiles();
+    if (m_Persistent) SavePageFiles();
 #endif
 }
 
