@@ -1,6 +1,5 @@
 #include "game/environment/Decoration.h"
 
-#include "framework/events/CustomAction.h"
 #include "framework/spawning/SpawningTypes.h"
 
 #include "engine/core/World.h"
@@ -25,16 +24,6 @@ void PositionFollower::Follow() {
     t.SetPosition(at);
 }
 
-void Spectator::OnFrame() {
-    if (m_TimeLeft <= 0) return;
-    m_TimeLeft -= GetWorld()->GetClock().deltaTime;
-    if (m_TimeLeft <= 0) PoolSelf();
-}
-
-void Spectator::AddActions(Framework::GenericEventSystem::ActionList list) {
-    list.Add(Framework::GenericEventSystem::MakeAction(SARVO_METHOD(this, Spectator::PoolSelf)));
-}
-
 // As the engine maps its generator's output: [0, 1] over 2^32 - 1, both ends reachable.
 float SeededWeightedSelector::Draw(float total) {
     const double unit = static_cast<double>(m_Generator()) / 4294967295.0;
@@ -46,8 +35,6 @@ void RegisterDecorationTypes() {
     Framework::Spawning::RegisterSpawningTypes();
     const std::string ns = "Tovik.Sarvo.Environment.";
     TypeRegistry::Register<PositionFollower, Engine::Component>(ns + "PositionFollower");
-    TypeRegistry::Register<Spectator, Engine::Component>(ns + "Spectator");
-    Framework::Spawning::RegisterSpawners<Spectator>(ns + "SpectatorSpawner", ns + "SpectatorStagingSpawner");
     TypeRegistry::Register<SeededWeightedSelector, Framework::Spawning::WeightedPositionSelector>(
         ns + "SeededWeightedSelector");
 }

@@ -10,16 +10,14 @@
 //   without turning (the area works out where a layer was from its camera's position, which
 //   holds only for a camera looking straight along z). A camera area must come after the
 //   followers it relies on, as it comes after the camera brain.
-// Spectator: a pooled spectator. Once lent it counts m_LifeTime seconds of game time (0: it
-//   stays) and then goes back to its pool. Actions: 0 PoolSelf. Destruction callbacks run when
-//   destroyed. SpectatorSpawner / SpectatorStagingSpawner are the spawners of spectators.
+// Spectator: a pooled spectator, the framework's TimedPoolable (back to its pool m_LifeTime
+//   seconds after it was lent); SpectatorStagingSpawner spawns them.
 // SeededWeightedSelector: a weighted index and position selector (WeightedPositionSelector) that
 //   draws from a generator of its own, started from m_Seed when the selector is created, so a
 //   seed gives the same choices on every run.
-#include "framework/events/DestroyCallbackList.h"
-#include "framework/events/IMultipleEventHandler.h"
 #include "framework/spawning/Selectors.h"
 #include "framework/spawning/Spawner.h"
+#include "framework/spawning/TimedPoolable.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -54,30 +52,9 @@ private:
     void Follow();
 };
 
-class Spectator final : public Framework::Spawning::PoolableComponent<Spectator>,
-                        public Framework::GenericEventSystem::IMultipleEventHandler {
-public:
-    // Seconds left before it goes back (none while pooled or staying).
-    float TimeLeft() const { return m_TimeLeft; }
-
-    void AddActions(Framework::GenericEventSystem::ActionList list) override;
-    void AddOnDestroy(const Framework::GenericEventSystem::DestroyCallback& c) override { m_OnDestroy.Add(c); }
-    void RemoveOnDestroy(const Framework::GenericEventSystem::DestroyCallback& c) override { m_OnDestroy.Remove(c); }
-
-    float m_LifeTime = 0;
-
-    static void RegisterFields(Engine::FieldList<Spectator>& f) { f.Add("m_LifeTime", &Spectator::m_LifeTime); }
-
-protected:
-    void OnEnable() override { m_TimeLeft = m_LifeTime; }
-    void OnFrame() override;
-    void OnDestroy() override { m_OnDestroy.Invoke(this); }
-
-private:
-    float m_TimeLeft = 0;
-    Framework::GenericEventSystem::DestroyCallbackList m_OnDestroy;
-};
-
+// The crowd's pooled spectators are the framework's timed poolables: each goes back to its pool
+// m_LifeTime seconds after it was lent.
+using Spectator = Framework::Spawning::TimedPoolable;
 using SpectatorStagingSpawner = Framework::Spawning::StagingSpawner<Spectator>;
 
 class SeededWeightedSelector final : public Framework::Spawning::WeightedPositionSelector {

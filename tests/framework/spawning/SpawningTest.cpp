@@ -360,11 +360,9 @@ struct Recycler {
 };
 
 TEST_F(SpawningTest, SpawningFromWarmPoolsAndTheFramesBetweenSpawnsAllocateNothing) {
-#if defined(SARVO_UNDER_ASAN)
-    // Twice in full parallel runs of the sanitizer build, never alone, one allocation showed up in
-    // the counted window; the optimised build holds the figure.
-    GTEST_SKIP() << "under AddressSanitizer an allocation now and then is not the spawner's";
-#endif
+    // The weighted choices draw from the engine's sequence: seeded, every run makes the same
+    // choices, so no run happens to want more copies of one template at once than its warm pool.
+    Engine::Random::InitState(20261225);
     // Names too long to sit inside a string: handing one out again must not copy it.
     Fan& first = Template("A first template with a long name");
     Fan& second = Template("A second template with a long name");
